@@ -1,0 +1,206 @@
+#include "Application.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include <AppDefs.h>
+#include <Display.h>
+#include <KitMessages.h>
+#include <LooperRegistry.h>
+#include <SdlDisplay.h>
+#include <Window.h>
+
+BApplication* be_app = nullptr;
+
+BApplication::BApplication(const char* signature)
+	: BLooper("application")
+{
+	const status_t status = Init(signature);
+	if (status != B_OK)
+		std::exit(1);
+}
+
+BApplication::BApplication(const char* signature, status_t* error)
+	: BLooper("application")
+{
+	const status_t status = Init(signature);
+	if (error != nullptr)
+		*error = status;
+}
+
+status_t BApplication::Init(const char* signature)
+{
+	fSignature = signature != nullptr ? signature : "";
+	if (kit::Display::Current() == nullptr) {
+		std::string failure;
+		kit::Display* display = kit::SdlDisplay::Open(&failure);
+		if (display == nullptr) {
+			std::fprintf(stderr, "plavora: cannot open the display: %s\n", failure.c_str());
+			return B_ERROR;
+		}
+		kit::Display::Install(display);
+		fOwnsDisplay = true;
+	}
+	be_app = this;
+	return B_OK;
+}
+
+BApplication::~BApplication()
+{
+	// Windows still here never quit; they go with the application.
+	std::vector<BWindow*> windows;
+	{
+		std::lock_guard<std::mutex> lock(kit::LooperRegistry::Get().Mutex());
+		windows = fWindows;
+	}
+	for (BWindow* window : windows) {
+		window->Quit();
+		delete window;
+	}
+	if (be_app == this)
+		be_app = nullptr;
+	if (fOwnsDisplay) {
+		kit::Display* display = kit::Display::Current();
+		kit::Display::Install(nullptr);
+		delete display;
+	}
+}
+
+thread_id BApplication::Run()
+{
+	PostMessage(B_READY_TO_RUN);
+	Loop();
+	return 0;
+}
+
+void BApplication::Quit()
+{
+	BLooper::Quit();
+}
+
+void BApplication::ReadyToRun()
+{
+}
+
+void BApplication::AboutRequested()
+{
+}
+
+// Asks each window, the topmost first, and waits for its answer; the windows that agree end
+// their threads and are deleted here.
+bool BApplication::QuitRequested()
+{
+	std::vector<BWindow*> windows;
+	{
+		std::lock_guard<std::mutex> lock(kit::LooperRegistry::Get().Mutex());
+		windows = fWindows;
+	}
+	for (auto window = windows.rbegin(); window != windows.rend(); ++window) {
+		if (!AskWindowToQuit(*window))
+			return false;
+		DeleteEndedWindow(*window);
+	}
+	return true;
+}
+
+bool BApplication::AskWindowToQuit(BWindow* window)
+{
+	kit::QuitAnswer answer;
+	{
+		std::lock_guard<std::mutex> lock(kit::LooperRegistry::Get().Mutex());
+		if (!window->fRunning)
+			return true;
+	}
+	BMessage ask(kit::kAskToQuit);
+	ask.AddPointer("answer", &answer);
+	window->PostMessage(&ask);
+	std::unique_lock<std::mutex> lock(answer.mutex);
+	// A window whose loop ends without answering has gone all the same.
+	while (!answer.given) {
+		if (answer.answered.wait_for(lock, std::chrono::milliseconds(20)) == std::cv_status::timeout) {
+			std::lock_guard<std::mutex> registryLock(kit::LooperRegistry::Get().Mutex());
+			if (!window->fRunning && !answer.given)
+				return true;
+		}
+	}
+	return answer.agreed;
+}
+
+void BApplication::DeleteEndedWindow(BWindow* window)
+{
+	window->JoinThread();
+	delete window;
+}
+
+void BApplication::DispatchMessage(BMessage* message, BHandler* handler)
+{
+	switch (message->what) {
+		case B_READY_TO_RUN:
+			ReadyToRun();
+			return;
+		case B_ABOUT_REQUESTED:
+			AboutRequested();
+			return;
+		case kit::kWindowEnded: {
+			void* window = nullptr;
+			message->FindPointer("window", &window);
+			bool known;
+			{
+				std::lock_guard<std::mutex> lock(kit::LooperRegistry::Get().Mutex());
+				known = std::find(fWindows.begin(), fWindows.end(), window) != fWindows.end();
+			}
+			if (known)
+				DeleteEndedWindow(static_cast<BWindow*>(window));
+			return;
+		}
+		default:
+			BLooper::DispatchMessage(message, handler);
+	}
+}
+
+int32 BApplication::CountWindows() const
+{
+	std::lock_guard<std::mutex> lock(kit::LooperRegistry::Get().Mutex());
+	return static_cast<int32>(fWindows.size());
+}
+
+BWindow* BApplication::WindowAt(int32 index) const
+{
+	std::lock_guard<std::mutex> lock(kit::LooperRegistry::Get().Mutex());
+	if (index < 0 || index >= static_cast<int32>(fWindows.size()))
+		return nullptr;
+	return fWindows[index];
+}
+
+void BApplication::AddWindow(BWindow* window)
+{
+	std::lock_guard<std::mutex> lock(kit::LooperRegistry::Get().Mutex());
+	fWindows.push_back(window);
+}
+
+void BApplication::RemoveWindow(BWindow* window)
+{
+	std::lock_guard<std::mutex> lock(kit::LooperRegistry::Get().Mutex());
+	fWindows.erase(std::remove(fWindows.begin(), fWindows.end(), window), fWindows.end());
+}
+
+void BApplication::WaitForWork(std::unique_lock<std::mutex>& lock)
+{
+	kit::Display* display = kit::Display::Current();
+	if (display == nullptr) {
+		BLooper::WaitForWork(lock);
+		return;
+	}
+	lock.unlock();
+	display->WaitForEvents(100);
+	lock.lock();
+}
+
+void BApplication::WakeUp()
+{
+	BLooper::WakeUp();
+	if (kit::Display* display = kit::Display::Current())
+		display->Wake();
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include <Handler.h>
+#include <Message.h>
+
+namespace kit {
+class LooperRegistry;
+class ModalWait;
+}
+
+// A message queue with its own thread. PostMessage queues a copy; the looper's thread handles
+// the messages one at a time, in the order they were posted, with the looper locked.
+class BLooper : public BHandler {
+public:
+	explicit BLooper(const char* name = nullptr);
+	~BLooper() override;
+
+	status_t PostMessage(uint32 what);
+	status_t PostMessage(BMessage* message, BHandler* handler = nullptr);
+
+	virtual void DispatchMessage(BMessage* message, BHandler* handler);
+	void MessageReceived(BMessage* message) override;
+	// The message being handled now, on the looper's thread; null elsewhere.
+	BMessage* CurrentMessage() const { return fCurrentMessage; }
+
+	bool Lock();
+	void Unlock();
+	bool IsLocked() const;
+
+	// Starts the looper's thread.
+	virtual thread_id Run();
+	// On the looper's thread: stop after the current message. Elsewhere: ask it to stop.
+	virtual void Quit();
+	virtual bool QuitRequested();
+
+	bool IsOnLooperThread() const;
+	static BLooper* LooperForThread();
+
+protected:
+	// Handles messages on the calling thread until the looper quits.
+	void Loop();
+	// Waits for work with the registry lock held; the application also pumps the display here.
+	virtual void WaitForWork(std::unique_lock<std::mutex>& lock);
+	// Wakes the thread waiting in WaitForWork; called with the registry lock held.
+	virtual void WakeUp();
+	// Runs on the looper's thread once its loop has ended.
+	virtual void LoopEnded() {}
+	// Joins the thread of a looper whose loop has ended.
+	void JoinThread();
+
+private:
+	friend class kit::LooperRegistry;
+	friend class kit::ModalWait;
+	friend class BWindow;
+	friend class BApplication;
+
+	struct Queued {
+		std::unique_ptr<BMessage> message;
+		BHandler* target;
+	};
+
+	bool IsIdleLocked() const;
+
+	std::deque<Queued> fQueue;
+	std::condition_variable fQueueChanged;
+	mutable std::recursive_mutex fLock;
+	std::thread fThread;
+	std::thread::id fThreadId;
+	BMessage* fCurrentMessage = nullptr;
+	bool fRunning = false;
+	bool fHandling = false;
+	bool fParked = false;
+	bool fQuitting = false;
+	int32 fLockCount = 0;
+};

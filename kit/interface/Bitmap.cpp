@@ -1,0 +1,26 @@
+#include "Bitmap.h"
+
+#include <cmath>
+
+bool BBitmap::SizeIsSane(int64 width, int64 height)
+{
+	return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide
+		&& width * height <= kMaxPixels;
+}
+
+BBitmap::BBitmap(BRect bounds, color_space space)
+	: fBounds(bounds),
+	  fSpace(space)
+{
+	if (space != B_RGBA32 && space != B_RGB32)
+		return;
+	const double width = std::floor(double(bounds.Width())) + 1;
+	const double height = std::floor(double(bounds.Height())) + 1;
+	if (!(width >= 1 && height >= 1 && width <= kMaxSide && height <= kMaxSide))
+		return;
+	if (!SizeIsSane(int64(width), int64(height)))
+		return;
+	fWidth = int32(width);
+	fBounds = BRect(bounds.left, bounds.top, bounds.left + float(width - 1), bounds.top + float(height - 1));
+	fPixels.assign(size_t(width) * size_t(height), 0);
+}

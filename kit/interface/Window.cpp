@@ -1,0 +1,300 @@
+#include "Window.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include <AppDefs.h>
+#include <Application.h>
+#include <Display.h>
+#include <InterfaceDefs.h>
+#include <KitMessages.h>
+#include <Painter.h>
+#include <View.h>
+
+namespace {
+
+int32 PixelSize(float extent)
+{
+	const double size = std::floor(double(extent) + 0.5) + 1;
+	if (!(size > 0))
+		return 0;
+	return static_cast<int32>(std::min(size, 32768.0));
+}
+
+}  // namespace
+
+BWindow::BWindow(BRect frame, const char* title, window_type type, uint32 flags, uint32)
+	: BLooper(title),
+	  fFrame(frame),
+	  fTitle(title != nullptr ? title : ""),
+	  fType(type),
+	  fFlags(flags)
+{
+	fBuffer.Resize(PixelSize(frame.Width()), PixelSize(frame.Height()));
+	if (be_app != nullptr)
+		be_app->AddWindow(this);
+}
+
+BWindow::~BWindow()
+{
+	if (kit::Display* display = kit::Display::Current())
+		display->RemoveWindow(this);
+	JoinThread();
+	if (be_app != nullptr)
+		be_app->RemoveWindow(this);
+	for (BView* view : fViews) {
+		view->SetWindow(nullptr);
+		delete view;
+	}
+}
+
+void BWindow::Show()
+{
+	if (fShown)
+		return;
+	fShown = true;
+	if (kit::Display* display = kit::Display::Current())
+		display->AddWindow(this);
+	RequestUpdate();
+	Run();
+}
+
+BRect BWindow::Bounds() const
+{
+	return BRect(0, 0, fFrame.Width(), fFrame.Height());
+}
+
+const char* BWindow::Title() const
+{
+	return fTitle.c_str();
+}
+
+void BWindow::AddChild(BView* view)
+{
+	if (view == nullptr || view->Parent() != nullptr || view->Window() != nullptr)
+		return;
+	fViews.push_back(view);
+	view->SetWindow(this);
+	RequestUpdate();
+}
+
+bool BWindow::RemoveChild(BView* view)
+{
+	auto found = std::find(fViews.begin(), fViews.end(), view);
+	if (found == fViews.end())
+		return false;
+	ForgetView(view);
+	fViews.erase(found);
+	view->SetWindow(nullptr);
+	RequestUpdate();
+	return true;
+}
+
+BView* BWindow::ChildAt(int32 index) const
+{
+	if (index < 0 || index >= CountChildren())
+		return nullptr;
+	return fViews[index];
+}
+
+BView* BWindow::FindView(const char* name) const
+{
+	for (BView* view : fViews) {
+		if (name != nullptr && std::strcmp(view->Name(), name) == 0)
+			return view;
+		if (BView* found = view->FindView(name))
+			return found;
+	}
+	return nullptr;
+}
+
+void BWindow::Activate(bool active)
+{
+	fActive = active;
+	if (active) {
+		if (kit::Display* display = kit::Display::Current())
+			display->RaiseWindow(this);
+	}
+}
+
+void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
+{
+	switch (message->what) {
+		case kit::kUpdateWindow:
+			DrawFrame();
+			return;
+		case kit::kAskToQuit: {
+			void* answer = nullptr;
+			message->FindPointer("answer", &answer);
+			const bool agreed = QuitRequested();
+			if (agreed) {
+				fQuitByApplication = true;
+				Quit();
+			}
+			if (answer != nullptr)
+				static_cast<kit::QuitAnswer*>(answer)->Give(agreed);
+			return;
+		}
+		case B_MOUSE_DOWN:
+			DispatchMouseDown(message);
+			return;
+		case B_MOUSE_UP:
+			DispatchMouseUp(message);
+			return;
+		case B_KEY_DOWN:
+			DispatchKeyDown(message);
+			return;
+		default:
+			BLooper::DispatchMessage(message, handler);
+	}
+}
+
+void BWindow::MessageReceived(BMessage*)
+{
+}
+
+bool BWindow::QuitRequested()
+{
+	return true;
+}
+
+void BWindow::Quit()
+{
+	BLooper::Quit();
+}
+
+void BWindow::LoopEnded()
+{
+	if (kit::Display* display = kit::Display::Current())
+		display->RemoveWindow(this);
+	if (fQuitByApplication || fDeletedByOwner || be_app == nullptr)
+		return;
+	BMessage ended(kit::kWindowEnded);
+	ended.AddPointer("window", this);
+	be_app->PostMessage(&ended);
+}
+
+void BWindow::RequestUpdate()
+{
+	if (!fUpdatePending.exchange(true))
+		PostMessage(kit::kUpdateWindow);
+}
+
+void BWindow::SetFocus(BView* view)
+{
+	if (view == fFocus)
+		return;
+	if (fFocus != nullptr)
+		fFocus->Invalidate();
+	fFocus = view;
+	if (fFocus != nullptr)
+		fFocus->Invalidate();
+}
+
+void BWindow::ForgetView(BView* view)
+{
+	for (BView* seen = fFocus; seen != nullptr; seen = seen->Parent()) {
+		if (seen == view) {
+			fFocus = nullptr;
+			break;
+		}
+	}
+	for (BView* seen = fMouseView; seen != nullptr; seen = seen->Parent()) {
+		if (seen == view) {
+			fMouseView = nullptr;
+			break;
+		}
+	}
+}
+
+void BWindow::DrawFrame()
+{
+	fUpdatePending = false;
+	{
+		std::lock_guard<std::mutex> lock(fBufferLock);
+		if (!fPainter)
+			fPainter = std::make_unique<kit::Painter>(fBuffer);
+		const kit::PixelRect bounds = fBuffer.Bounds();
+		const bool covered = std::any_of(fViews.begin(), fViews.end(), [&](BView* view) {
+			const BRect frame = view->Frame();
+			return kit::PixelsOf(frame.left, frame.top, frame.right, frame.bottom).Contains(bounds);
+		});
+		fPainter->SetClip(bounds);
+		if (!covered)
+			fPainter->Fill(bounds, rgb_color{0, 0, 0, 255});
+		fDrawing = true;
+		for (BView* view : fViews)
+			view->DrawTree(*fPainter, bounds, BPoint(0, 0));
+		fDrawing = false;
+	}
+	if (kit::Display* display = kit::Display::Current())
+		display->FrameReady(this);
+}
+
+BView* BWindow::ViewAt(BPoint where) const
+{
+	for (auto view = fViews.rbegin(); view != fViews.rend(); ++view) {
+		if ((*view)->Frame().Contains(where))
+			return (*view)->ViewAt(where - (*view)->Frame().LeftTop());
+	}
+	return nullptr;
+}
+
+void BWindow::DispatchMouseDown(BMessage* message)
+{
+	BPoint where;
+	message->FindPoint("where", &where);
+	BView* view = ViewAt(where);
+	fMouseView = view;
+	if (view != nullptr)
+		view->MouseDown(view->ConvertFromWindow(where));
+}
+
+void BWindow::DispatchMouseUp(BMessage* message)
+{
+	BPoint where;
+	message->FindPoint("where", &where);
+	BView* view = fMouseView;
+	fMouseView = nullptr;
+	if (view != nullptr && view->Window() == this)
+		view->MouseUp(view->ConvertFromWindow(where));
+}
+
+void BWindow::DispatchKeyDown(BMessage* message)
+{
+	const char* bytes = "";
+	message->FindString("bytes", &bytes);
+	int32 modifiers = 0;
+	message->FindInt32("modifiers", &modifiers);
+	if ((modifiers & B_COMMAND_KEY) != 0 && (bytes[0] == 'q' || bytes[0] == 'Q')) {
+		// The way out that every window offers.
+		if (be_app != nullptr)
+			be_app->PostMessage(B_QUIT_REQUESTED);
+		return;
+	}
+	if (bytes[0] == B_TAB) {
+		NavigateFocus((modifiers & B_SHIFT_KEY) != 0);
+		return;
+	}
+	if (fFocus != nullptr)
+		fFocus->KeyDown(bytes, static_cast<int32>(std::strlen(bytes)));
+}
+
+void BWindow::NavigateFocus(bool backwards)
+{
+	std::vector<BView*> navigable;
+	for (BView* view : fViews)
+		view->CollectNavigable(&navigable);
+	if (navigable.empty())
+		return;
+	auto current = std::find(navigable.begin(), navigable.end(), fFocus);
+	size_t next;
+	if (current == navigable.end())
+		next = backwards ? navigable.size() - 1 : 0;
+	else if (backwards)
+		next = (current - navigable.begin() + navigable.size() - 1) % navigable.size();
+	else
+		next = (current - navigable.begin() + 1) % navigable.size();
+	SetFocus(navigable[next]);
+}

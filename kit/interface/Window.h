@@ -1,0 +1,118 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include <Looper.h>
+#include <Rect.h>
+#include <Surface.h>
+
+class BView;
+
+namespace kit {
+class Display;
+class Painter;
+}
+
+enum window_type {
+	B_UNTYPED_WINDOW = 0,
+	B_TITLED_WINDOW = 1,
+	B_MODAL_WINDOW = 3,
+	B_DOCUMENT_WINDOW = 11,
+	B_BORDERED_WINDOW = 20,
+	B_FLOATING_WINDOW = 21,
+};
+
+// Window flags.
+enum {
+	B_NOT_MOVABLE = 0x00000001,
+	B_NOT_CLOSABLE = 0x00000020,
+	B_NOT_ZOOMABLE = 0x00000040,
+	B_NOT_MINIMIZABLE = 0x00004000,
+	B_NOT_RESIZABLE = 0x00000002,
+	B_NOT_H_RESIZABLE = 0x00008000,
+	B_NOT_V_RESIZABLE = 0x00010000,
+	B_AVOID_FOCUS = 0x00002000,
+};
+
+enum : uint32 {
+	B_CURRENT_WORKSPACE = 0,
+	B_ALL_WORKSPACES = 0xffffffff,
+};
+
+// A window: a looper whose thread, started by Show, handles its messages and draws its views
+// into the window's own frame, which the display composes onto the screen.
+class BWindow : public BLooper {
+public:
+	BWindow(BRect frame, const char* title, window_type type, uint32 flags,
+		uint32 workspaces = B_CURRENT_WORKSPACE);
+	// Deletes the views attached at this moment.
+	~BWindow() override;
+
+	virtual void Show();
+	bool IsHidden() const { return !fShown; }
+
+	BRect Frame() const { return fFrame; }
+	BRect Bounds() const;
+	const char* Title() const;
+	window_type Type() const { return fType; }
+	uint32 Flags() const { return fFlags; }
+	bool IsModal() const { return fType == B_MODAL_WINDOW; }
+
+	void AddChild(BView* view);
+	bool RemoveChild(BView* view);
+	int32 CountChildren() const { return static_cast<int32>(fViews.size()); }
+	BView* ChildAt(int32 index) const;
+	BView* FindView(const char* name) const;
+
+	virtual void Activate(bool active = true);
+	bool IsActive() const { return fActive; }
+	BView* CurrentFocus() const { return fFocus; }
+
+	void DispatchMessage(BMessage* message, BHandler* handler) override;
+	void MessageReceived(BMessage* message) override;
+	bool QuitRequested() override;
+	void Quit() override;
+
+	// The kit's own business: frames, the display, the application.
+	kit::Surface& Buffer() { return fBuffer; }
+	std::mutex& BufferLock() { return fBufferLock; }
+	void RequestUpdate();
+	kit::Painter* DrawingPainter() const { return fDrawing ? fPainter.get() : nullptr; }
+	void SetFocus(BView* view);
+	void ForgetView(BView* view);
+	// The owner (an alert's Go) deletes this window itself, not the application.
+	void SetDeletedByOwner() { fDeletedByOwner = true; }
+	void AgreeToQuitFromApplication() { fQuitByApplication = true; }
+
+protected:
+	void LoopEnded() override;
+
+private:
+	void DrawFrame();
+	void DispatchMouseDown(BMessage* message);
+	void DispatchMouseUp(BMessage* message);
+	void DispatchKeyDown(BMessage* message);
+	void NavigateFocus(bool backwards);
+	BView* ViewAt(BPoint where) const;
+
+	BRect fFrame;
+	std::string fTitle;
+	window_type fType;
+	uint32 fFlags;
+	std::vector<BView*> fViews;
+	BView* fFocus = nullptr;
+	BView* fMouseView = nullptr;
+	bool fShown = false;
+	bool fActive = false;
+	bool fDrawing = false;
+	bool fDeletedByOwner = false;
+	bool fQuitByApplication = false;
+	std::atomic<bool> fUpdatePending{false};
+
+	kit::Surface fBuffer;
+	std::mutex fBufferLock;
+	std::unique_ptr<kit::Painter> fPainter;
+};

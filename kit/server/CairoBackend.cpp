@@ -1,0 +1,220 @@
+#include "CairoBackend.h"
+
+#include <cairo-ft.h>
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <numbers>
+#include <string>
+
+namespace kit {
+
+namespace {
+
+// cairo keeps coordinates in 24.8 fixed point; far beyond this it wraps or fails.
+constexpr double kCairoLimit = 1 << 20;
+
+bool WithinCairoRange(std::initializer_list<double> values)
+{
+	for (double value : values) {
+		if (!std::isfinite(value) || std::fabs(value) > kCairoLimit)
+			return false;
+	}
+	return true;
+}
+
+// Our coordinate c is the centre of a pixel, which in cairo's space is c + 0.5.
+constexpr double kPixelCentre = 0.5;
+
+std::mutex sFontMutex;
+
+cairo_font_face_t* FontFace(const FontSpec& font)
+{
+	static std::map<std::string, cairo_font_face_t*> faces;
+	std::lock_guard<std::mutex> lock(sFontMutex);
+	const std::string key = font.family + "\n" + font.style;
+	auto found = faces.find(key);
+	if (found != faces.end())
+		return found->second;
+	FcPattern* request = FcPatternCreate();
+	FcPatternAddString(request, FC_FAMILY, reinterpret_cast<const FcChar8*>(font.family.c_str()));
+	FcPatternAddString(request, FC_STYLE, reinterpret_cast<const FcChar8*>(font.style.c_str()));
+	FcConfigSubstitute(nullptr, request, FcMatchPattern);
+	FcDefaultSubstitute(request);
+	FcResult result;
+	FcPattern* match = FcFontMatch(nullptr, request, &result);
+	FcPatternDestroy(request);
+	cairo_font_face_t* face = match != nullptr
+		? cairo_ft_font_face_create_for_pattern(match)
+		: cairo_toy_font_face_create(font.family.c_str(), CAIRO_FONT_SLANT_NORMAL,
+			CAIRO_FONT_WEIGHT_NORMAL);
+	if (match != nullptr)
+		FcPatternDestroy(match);
+	faces[key] = face;
+	return face;
+}
+
+// Unhinted metrics, so that a text's width scales with its size and is the same everywhere.
+void UseFont(cairo_t* context, const FontSpec& font)
+{
+	cairo_set_font_face(context, FontFace(font));
+	cairo_set_font_size(context, std::isfinite(font.size) && font.size > 0 ? font.size : 0.0);
+	cairo_font_options_t* options = cairo_font_options_create();
+	cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+	cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+	cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+	cairo_set_font_options(context, options);
+	cairo_font_options_destroy(options);
+}
+
+// cairo refuses a whole string with one bad byte; replace each with U+FFFD instead.
+std::string ValidUtf8(const char* text)
+{
+	std::string result;
+	const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+	for (size_t i = 0; bytes[i] != 0;) {
+		const unsigned char lead = bytes[i];
+		size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xe ? 3
+			: (lead >> 3) == 0x1e ? 4 : 0;
+		bool valid = length > 0 && !(lead == 0xc0 || lead == 0xc1 || lead > 0xf4);
+		for (size_t k = 1; valid && k < length; k++)
+			valid = (bytes[i + k] & 0xc0) == 0x80;
+		if (valid) {
+			result.append(text + i, length);
+			i += length;
+		} else {
+			result += "\xef\xbf\xbd";
+			i++;
+		}
+	}
+	return result;
+}
+
+void SetSource(cairo_t* context, rgb_color color)
+{
+	cairo_set_source_rgb(context, color.red / 255.0, color.green / 255.0, color.blue / 255.0);
+}
+
+// Shapes take the high colour where the pattern's bit is set and the low colour elsewhere.
+void SetPaint(cairo_t* context, const Paint& paint)
+{
+	if (paint.fill == B_SOLID_HIGH || paint.fill == B_SOLID_LOW) {
+		SetSource(context, paint.fill == B_SOLID_HIGH ? paint.high : paint.low);
+		return;
+	}
+	cairo_surface_t* tile = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 8, 8);
+	cairo_surface_flush(tile);
+	auto* data = reinterpret_cast<uint32*>(cairo_image_surface_get_data(tile));
+	const int stride = cairo_image_surface_get_stride(tile) / 4;
+	for (int y = 0; y < 8; y++) {
+		for (int x = 0; x < 8; x++) {
+			const bool high = (paint.fill.data[y] & (0x80 >> x)) != 0;
+			data[y * stride + x] = Painter::PixelValue(high ? paint.high : paint.low);
+		}
+	}
+	cairo_surface_mark_dirty(tile);
+	cairo_pattern_t* source = cairo_pattern_create_for_surface(tile);
+	cairo_pattern_set_extend(source, CAIRO_EXTEND_REPEAT);
+	cairo_pattern_set_filter(source, CAIRO_FILTER_NEAREST);
+	cairo_set_source(context, source);
+	cairo_pattern_destroy(source);
+	cairo_surface_destroy(tile);
+}
+
+cairo_t* ClippedContext(cairo_surface_t* surface, const PixelRect& clip)
+{
+	cairo_t* context = cairo_create(surface);
+	cairo_rectangle(context, clip.left, clip.top, clip.Width(), clip.Height());
+	cairo_clip(context);
+	return context;
+}
+
+}  // namespace
+
+CairoBackend::CairoBackend(Surface& surface)
+	: fSurface(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(surface.pixels.data()),
+		CAIRO_FORMAT_RGB24, surface.width, surface.height, surface.width * 4))
+{
+}
+
+CairoBackend::~CairoBackend()
+{
+	cairo_surface_destroy(fSurface);
+}
+
+void CairoBackend::Ellipse(double left, double top, double right, double bottom, double penSize,
+	bool fill, const Paint& paint, const PixelRect& clip)
+{
+	if (clip.IsEmpty() || !WithinCairoRange({left, top, right, bottom, penSize}))
+		return;
+	cairo_t* context = ClippedContext(fSurface, clip);
+	cairo_set_antialias(context, CAIRO_ANTIALIAS_NONE);
+	SetPaint(context, paint);
+	cairo_save(context);
+	cairo_translate(context, (left + right) / 2 + kPixelCentre, (top + bottom) / 2 + kPixelCentre);
+	cairo_scale(context, (right - left) / 2, (bottom - top) / 2);
+	cairo_arc(context, 0, 0, 1, 0, 2 * std::numbers::pi);
+	cairo_restore(context);
+	if (fill) {
+		cairo_fill(context);
+	} else {
+		cairo_set_line_width(context, penSize);
+		cairo_stroke(context);
+	}
+	cairo_destroy(context);
+	cairo_surface_mark_dirty(fSurface);
+}
+
+void CairoBackend::StrokeLine(double x0, double y0, double x1, double y1, double penSize,
+	const Paint& paint, const PixelRect& clip)
+{
+	if (clip.IsEmpty() || !WithinCairoRange({x0, y0, x1, y1, penSize}))
+		return;
+	cairo_t* context = ClippedContext(fSurface, clip);
+	cairo_set_antialias(context, CAIRO_ANTIALIAS_NONE);
+	SetPaint(context, paint);
+	cairo_set_line_width(context, penSize);
+	cairo_set_line_cap(context, CAIRO_LINE_CAP_SQUARE);
+	cairo_move_to(context, x0 + kPixelCentre, y0 + kPixelCentre);
+	cairo_line_to(context, x1 + kPixelCentre, y1 + kPixelCentre);
+	cairo_stroke(context);
+	cairo_destroy(context);
+	cairo_surface_mark_dirty(fSurface);
+}
+
+double CairoBackend::DrawString(const char* text, double x, double y, const FontSpec& font,
+	rgb_color color, const PixelRect& clip)
+{
+	const std::string valid = ValidUtf8(text);
+	const double advance = MeasureString(valid.c_str(), font);
+	if (clip.IsEmpty() || !WithinCairoRange({x, y, double(font.size)}))
+		return advance;
+	cairo_t* context = ClippedContext(fSurface, clip);
+	UseFont(context, font);
+	SetSource(context, color);
+	cairo_move_to(context, x + kPixelCentre, y + kPixelCentre);
+	cairo_show_text(context, valid.c_str());
+	cairo_destroy(context);
+	cairo_surface_mark_dirty(fSurface);
+	return advance;
+}
+
+double MeasureString(const char* text, const FontSpec& font)
+{
+	if (text == nullptr || *text == '\0' || !(font.size > 0) || !std::isfinite(font.size))
+		return 0;
+	// Measuring draws nothing, so one scratch surface serves every thread.
+	static cairo_surface_t* const scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+	cairo_t* context = cairo_create(scratch);
+	UseFont(context, font);
+	const std::string valid = ValidUtf8(text);
+	cairo_text_extents_t extents;
+	cairo_text_extents(context, valid.c_str(), &extents);
+	cairo_destroy(context);
+	return extents.x_advance;
+}
+
+}  // namespace kit

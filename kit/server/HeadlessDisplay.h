@@ -1,0 +1,65 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <string>
+#include <vector>
+
+#include <Display.h>
+#include <DrawingLog.h>
+
+namespace kit {
+
+// A screen in memory, for tests, the render tool and benchmarks: a mode that can change at any
+// time, injected input, a wait until everything is idle, the composed pixels and the drawing log.
+// Install it before the application is made.
+class HeadlessDisplay : public Display {
+public:
+	HeadlessDisplay(int32 width = 1600, int32 height = 1200, color_space space = B_RGB32);
+	~HeadlessDisplay() override;
+
+	void SetMode(int32 width, int32 height, color_space space);
+	using Display::SetMode;
+
+	// Input, delivered as the real display delivers it. "buttons" is every button held.
+	void MouseDown(BPoint where, int32 buttons, int32 clicks = 1);
+	void MouseUp(BPoint where, int32 buttons = 0);
+	void Click(BPoint where, int32 buttons);
+	// A key press: bytes is the key's text ("\t", " ", "\n", "\x1b", "q", ...).
+	void KeyDown(const char* bytes, int32 modifiers = 0);
+
+	// True once no looper has a message queued and every frame is composed.
+	bool WaitForIdle(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+	// True once at least that many windows are shown.
+	bool WaitForWindows(int32 count, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+	// The composed screen.
+	Surface Screenshot() const;
+	// The screen as an RGB PNG file.
+	status_t WritePNG(const char* path) const;
+	// How many frames have been composed since the display was made.
+	int64 FramesComposed() const;
+
+	// Recording of drawing calls, off until started.
+	void StartLog() { fLog.Start(); }
+	void StopLog() { fLog.Stop(); }
+	std::vector<std::string> TakeLog() { return fLog.TakeLines(); }
+
+	void WaitForEvents(int32 timeoutMs) override;
+	void Wake() override;
+
+protected:
+	void Present() override;
+
+private:
+	std::mutex fWakeLock;
+	std::condition_variable fWakeCondition;
+	bool fWoken = false;
+	int64 fFrames = 0;  // guarded by fComposeLock
+	DrawingLog fLog;
+};
+
+// Writes pixels as an RGB PNG; shared by the displays and tools.
+status_t WriteSurfacePNG(const Surface& surface, const char* path);
+
+}  // namespace kit

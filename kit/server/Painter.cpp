@@ -1,0 +1,246 @@
+#include "Painter.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include <CairoBackend.h>
+
+namespace kit {
+
+namespace {
+
+constexpr double kFarOutside = 1099511627776.0;  // 2^40: beyond any surface, safe in int64
+
+bool IsSolid(const pattern& fill, bool* high)
+{
+	if (fill == B_SOLID_HIGH) {
+		*high = true;
+		return true;
+	}
+	if (fill == B_SOLID_LOW) {
+		*high = false;
+		return true;
+	}
+	return false;
+}
+
+// A pen narrower than one pixel, or not a number, still draws one pixel wide.
+double HalfPenExtent(double penSize)
+{
+	if (!(penSize > 1))
+		return 0;
+	return (std::min(penSize, kFarOutside) - 1) / 2;
+}
+
+}  // namespace
+
+bool PixelOf(double coordinate, int64* pixel)
+{
+	if (std::isnan(coordinate))
+		return false;
+	const double clamped = std::clamp(coordinate, -kFarOutside, kFarOutside);
+	*pixel = static_cast<int64>(std::floor(clamped + 0.5));
+	return true;
+}
+
+PixelRect PixelsOf(double left, double top, double right, double bottom)
+{
+	int64 l, t, r, b;
+	if (!PixelOf(left, &l) || !PixelOf(top, &t) || !PixelOf(right, &r) || !PixelOf(bottom, &b))
+		return PixelRect{};
+	auto clamp32 = [](int64 value) {
+		return static_cast<int32>(std::clamp<int64>(value, INT32_MIN / 2, INT32_MAX / 2));
+	};
+	return PixelRect{clamp32(l), clamp32(t), clamp32(r), clamp32(b)};
+}
+
+Painter::Painter(Surface& surface)
+	: fSurface(surface),
+	  fClip(surface.Bounds())
+{
+}
+
+Painter::~Painter() = default;
+
+uint32 Painter::PixelValue(rgb_color color)
+{
+	return 0xff000000u | (uint32(color.red) << 16) | (uint32(color.green) << 8) | color.blue;
+}
+
+void Painter::SetClip(const PixelRect& clip)
+{
+	fClip = clip.Intersect(fSurface.Bounds());
+}
+
+void Painter::Fill(const PixelRect& area, rgb_color color)
+{
+	FillPixels(area, Paint{color, color, B_SOLID_HIGH});
+}
+
+void Painter::FillPixels(const PixelRect& area, const Paint& paint)
+{
+	const PixelRect target = area.Intersect(fClip);
+	if (target.IsEmpty())
+		return;
+	bool high;
+	if (IsSolid(paint.fill, &high)) {
+		const uint32 value = PixelValue(high ? paint.high : paint.low);
+		for (int32 y = target.top; y <= target.bottom; y++) {
+			uint32* row = fSurface.Row(y);
+			std::fill(row + target.left, row + target.right + 1, value);
+		}
+		return;
+	}
+	const uint32 highValue = PixelValue(paint.high);
+	const uint32 lowValue = PixelValue(paint.low);
+	for (int32 y = target.top; y <= target.bottom; y++) {
+		uint32* row = fSurface.Row(y);
+		const uint8 bits = paint.fill.data[y & 7];
+		for (int32 x = target.left; x <= target.right; x++)
+			row[x] = (bits & (0x80 >> (x & 7))) != 0 ? highValue : lowValue;
+	}
+}
+
+void Painter::FillRect(double left, double top, double right, double bottom, const Paint& paint)
+{
+	int64 l, t, r, b;
+	if (!PixelOf(left, &l) || !PixelOf(top, &t) || !PixelOf(right, &r) || !PixelOf(bottom, &b))
+		return;
+	if (l > r || t > b)
+		return;
+	const PixelRect clip = fClip;
+	if (r < clip.left || l > clip.right || b < clip.top || t > clip.bottom)
+		return;
+	FillPixels(PixelRect{int32(std::max<int64>(l, clip.left)), int32(std::max<int64>(t, clip.top)),
+				   int32(std::min<int64>(r, clip.right)), int32(std::min<int64>(b, clip.bottom))},
+		paint);
+}
+
+void Painter::StrokeRect(double left, double top, double right, double bottom, double penSize,
+	const Paint& paint)
+{
+	if (!(left <= right && top <= bottom))
+		return;
+	const double h = HalfPenExtent(penSize);
+	FillRect(left - h, top - h, right + h, top + h, paint);
+	FillRect(left - h, bottom - h, right + h, bottom + h, paint);
+	FillRect(left - h, top - h, left + h, bottom + h, paint);
+	FillRect(right - h, top - h, right + h, bottom + h, paint);
+}
+
+void Painter::StrokeLine(double x0, double y0, double x1, double y1, double penSize,
+	const Paint& paint)
+{
+	const double h = HalfPenExtent(penSize);
+	if (x0 == x1 || y0 == y1) {
+		FillRect(std::min(x0, x1) - h, std::min(y0, y1) - h, std::max(x0, x1) + h,
+			std::max(y0, y1) + h, paint);
+		return;
+	}
+	if (h == 0) {
+		int64 px0, py0, px1, py1;
+		if (PixelOf(x0, &px0) && PixelOf(y0, &py0) && PixelOf(x1, &px1) && PixelOf(y1, &py1))
+			PlotLinePixels(px0, py0, px1, py1, paint);
+		return;
+	}
+	Cairo().StrokeLine(x0, y0, x1, y1, penSize, paint, fClip);
+}
+
+// One pixel per column (or per row, for steep lines), from end pixel to end pixel inclusive;
+// only the columns inside the clip are visited, so a huge line costs no more than a short one.
+void Painter::PlotLinePixels(int64 x0, int64 y0, int64 x1, int64 y1, const Paint& paint)
+{
+	const bool steep = std::llabs(y1 - y0) > std::llabs(x1 - x0);
+	if (steep) {
+		std::swap(x0, y0);
+		std::swap(x1, y1);
+	}
+	if (x0 > x1) {
+		std::swap(x0, x1);
+		std::swap(y0, y1);
+	}
+	const int64 lowLimit = steep ? fClip.top : fClip.left;
+	const int64 highLimit = steep ? fClip.bottom : fClip.right;
+	const double slope = x1 == x0 ? 0.0 : double(y1 - y0) / double(x1 - x0);
+	for (int64 major = std::max(x0, lowLimit); major <= std::min(x1, highLimit); major++) {
+		const int64 minor = y0 + static_cast<int64>(std::floor(double(major - x0) * slope + 0.5));
+		const int64 x = steep ? minor : major;
+		const int64 y = steep ? major : minor;
+		if (x >= fClip.left && x <= fClip.right && y >= fClip.top && y <= fClip.bottom)
+			FillPixels(PixelRect{int32(x), int32(y), int32(x), int32(y)}, paint);
+	}
+}
+
+void Painter::StrokeEllipse(double left, double top, double right, double bottom, double penSize,
+	const Paint& paint)
+{
+	if (!(left <= right && top <= bottom))
+		return;
+	if (right - left < 1 || bottom - top < 1) {
+		StrokeRect(left, top, right, bottom, penSize, paint);
+		return;
+	}
+	Cairo().Ellipse(left, top, right, bottom, std::max(penSize, 1.0), false, paint, fClip);
+}
+
+void Painter::FillEllipse(double left, double top, double right, double bottom, const Paint& paint)
+{
+	if (!(left <= right && top <= bottom))
+		return;
+	if (right - left < 1 || bottom - top < 1) {
+		FillRect(left, top, right, bottom, paint);
+		return;
+	}
+	Cairo().Ellipse(left, top, right, bottom, 0, true, paint, fClip);
+}
+
+double Painter::DrawString(const char* text, double x, double y, const FontSpec& font,
+	rgb_color color)
+{
+	if (text == nullptr || *text == '\0')
+		return 0;
+	return Cairo().DrawString(text, x, y, font, color, fClip);
+}
+
+void Painter::DrawBitmap(const uint32* pixels, int32 width, int32 height, int32 stride, double x,
+	double y)
+{
+	int64 left, top;
+	if (pixels == nullptr || !PixelOf(x, &left) || !PixelOf(y, &top))
+		return;
+	const int64 fromX = std::max<int64>(left, fClip.left);
+	const int64 toX = std::min<int64>(left + width - 1, fClip.right);
+	const int64 fromY = std::max<int64>(top, fClip.top);
+	const int64 toY = std::min<int64>(top + height - 1, fClip.bottom);
+	for (int64 row = fromY; row <= toY; row++) {
+		const uint32* source = pixels + (row - top) * stride;
+		uint32* target = fSurface.Row(int32(row));
+		for (int64 column = fromX; column <= toX; column++) {
+			const uint32 s = source[column - left];
+			const uint32 alpha = s >> 24;
+			if (alpha == 255) {
+				target[column] = s;
+				continue;
+			}
+			if (alpha == 0)
+				continue;
+			const uint32 d = target[column];
+			auto blend = [alpha](uint32 src, uint32 dst) {
+				return (src * alpha + dst * (255 - alpha) + 127) / 255;
+			};
+			const uint32 r = blend((s >> 16) & 0xff, (d >> 16) & 0xff);
+			const uint32 g = blend((s >> 8) & 0xff, (d >> 8) & 0xff);
+			const uint32 b = blend(s & 0xff, d & 0xff);
+			target[column] = 0xff000000u | (r << 16) | (g << 8) | b;
+		}
+	}
+}
+
+CairoBackend& Painter::Cairo()
+{
+	if (!fCairo)
+		fCairo = std::make_unique<CairoBackend>(fSurface);
+	return *fCairo;
+}
+
+}  // namespace kit

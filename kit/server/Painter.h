@@ -1,0 +1,74 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <GraphicsDefs.h>
+#include <Surface.h>
+
+namespace kit {
+
+class CairoBackend;
+
+struct FontSpec {
+	std::string family;
+	std::string style;
+	float size = 10;
+};
+
+struct Paint {
+	rgb_color high;
+	rgb_color low;
+	pattern fill;
+};
+
+// Rasterises into a surface, in its pixel coordinates, clipped. A coordinate c names the
+// centre of pixel floor(c + 0.5); shapes are aliased, text is anti-aliased.
+class Painter {
+public:
+	explicit Painter(Surface& surface);
+	~Painter();
+
+	Painter(const Painter&) = delete;
+	Painter& operator=(const Painter&) = delete;
+
+	void SetClip(const PixelRect& clip);
+	const PixelRect& Clip() const { return fClip; }
+
+	void Fill(const PixelRect& area, rgb_color color);
+	void FillRect(double left, double top, double right, double bottom, const Paint& paint);
+	void StrokeRect(double left, double top, double right, double bottom, double penSize,
+		const Paint& paint);
+	void StrokeLine(double x0, double y0, double x1, double y1, double penSize, const Paint& paint);
+	void StrokeEllipse(double left, double top, double right, double bottom, double penSize,
+		const Paint& paint);
+	void FillEllipse(double left, double top, double right, double bottom, const Paint& paint);
+	// Draws from the pen with the baseline at y; returns the text's advance.
+	double DrawString(const char* text, double x, double y, const FontSpec& font, rgb_color color);
+	// Non-premultiplied 0xAARRGGBB pixels, blended over the surface, top-left pixel at (x, y).
+	void DrawBitmap(const uint32* pixels, int32 width, int32 height, int32 stride, double x,
+		double y);
+
+	static uint32 PixelValue(rgb_color color);
+
+private:
+	void FillPixels(const PixelRect& area, const Paint& paint);
+	void PlotLinePixels(int64 x0, int64 y0, int64 x1, int64 y1, const Paint& paint);
+	CairoBackend& Cairo();
+
+	Surface& fSurface;
+	PixelRect fClip;
+	std::unique_ptr<CairoBackend> fCairo;
+};
+
+// The advance width of a text in a font; safe from any thread.
+double MeasureString(const char* text, const FontSpec& font);
+
+// The pixel a coordinate lands on, or nothing for NaN; huge values are clamped far outside
+// any surface.
+bool PixelOf(double coordinate, int64* pixel);
+
+// The pixels whose centres a rectangle's edges land on; empty for NaN edges.
+PixelRect PixelsOf(double left, double top, double right, double bottom);
+
+}  // namespace kit
