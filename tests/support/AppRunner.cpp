@@ -15,11 +15,7 @@ AppRunner::AppRunner(int32 width, int32 height, color_space space)
 AppRunner::~AppRunner()
 {
 	if (fThread.joinable()) {
-		if (!*fFinished)
-			Quit();
-		if (*fFinished) {
-			fThread.join();
-		} else {
+		if (!Quit()) {
 			ADD_FAILURE() << "the application did not quit";
 			fThread.detach();
 			std::_Exit(1);

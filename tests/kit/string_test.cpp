@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <Rect.h>
+#include <String.h>
+
+namespace {
+
+struct FloatCase {
+	float value;
+	const char* text;
+};
+
+constexpr FloatCase kFloatCases[] = {
+	{1600.0f, "1600.00"},
+	{-1.5f, "-1.50"},
+	{768.0f, "768.00"},
+	{0.25f, "0.25"},
+	{1e6f, "1000000.00"},
+	{99.9375f, "99.94"},
+};
+
+TEST(BStringTest, AppendsFloatsWithTwoDecimals)
+{
+	for (const FloatCase& c : kFloatCases) {
+		BString text;
+		text << c.value;
+		EXPECT_STREQ(text.String(), c.text) << c.value;
+	}
+}
+
+TEST(BStringTest, BuildsTheInfoLineAndRemovesEveryOccurrence)
+{
+	BString resolution;
+	resolution = "";
+	resolution << 1600.0f << "x" << 1200.0f << " Pixels, ";
+	EXPECT_STREQ(resolution.String(), "1600.00x1200.00 Pixels, ");
+	BString info;
+	info << resolution.String() << "32 bit Color";
+	info.RemoveAll(".00");
+	EXPECT_STREQ(info.String(), "1600x1200 Pixels, 32 bit Color");
+	EXPECT_EQ(info.Length(), 30);
+}
+
+TEST(BStringTest, EmptyStringIsNeverNull)
+{
+	BString empty;
+	ASSERT_NE(empty.String(), nullptr);
+	EXPECT_STREQ(empty.String(), "");
+	empty = nullptr;
+	EXPECT_STREQ(empty.String(), "");
+	BString overlapping("aaaa");
+	overlapping.RemoveAll("aa");
+	EXPECT_STREQ(overlapping.String(), "");
+}
+
+TEST(BRectTest, DefaultIsInvalidAndInsetWorksInFloat)
+{
+	BRect rect;
+	EXPECT_EQ(rect, BRect(0, 0, -1, -1));
+	EXPECT_FALSE(rect.IsValid());
+
+	BRect frame(0, 0, 1599, 1199);
+	const float inset = float(99.9375 * 6 + 1);
+	frame.InsetBy(inset, 0);
+	EXPECT_FLOAT_EQ(frame.left, 600.625f);
+	EXPECT_FLOAT_EQ(frame.right, 998.375f);
+	EXPECT_EQ(frame.top, 0);
+
+	const BRect moved = BRect(0, 0, 115, 0).OffsetToCopy(403.75f, 803.3333f);
+	EXPECT_EQ(moved, BRect(403.75f, 803.3333f, 518.75f, 803.3333f));
+	EXPECT_EQ(moved.Width(), 115);
+}
+
+}  // namespace
