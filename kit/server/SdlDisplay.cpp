@@ -1,11 +1,217 @@
 #include "SdlDisplay.h"
 
+#include <algorithm>
+#include <cerrno>
+
+#include <AppDefs.h>
+#include <Application.h>
+#include <SDL.h>
+#include <SdlDisplayMode.h>
+#include <SdlDisplayVideo.h>
+
 namespace kit {
+
+namespace {
+
+// Signals are noted, not woken on, so the pump looks for them at least this often.
+constexpr int32 kLongestWaitMs = 100;
+
+const char* WindowTitle()
+{
+	return program_invocation_short_name;
+}
+
+}  // namespace
 
 Display* SdlDisplay::Open(std::string* failure)
 {
-	*failure = "the SDL display is not built yet";
-	return nullptr;
+	if (!StartSdlVideo(failure))
+		return nullptr;
+	SDL_Window* window = OpenFullScreenWindow(WindowTitle(), failure);
+	if (window == nullptr) {
+		StopSdlVideo();
+		return nullptr;
+	}
+	auto presenter = std::make_unique<SdlPresenter>();
+	if (!presenter->Open(window, failure)) {
+		presenter.reset();
+		SDL_DestroyWindow(window);
+		StopSdlVideo();
+		return nullptr;
+	}
+	return new SdlDisplay(window, std::move(presenter));
+}
+
+SdlDisplay::SdlDisplay(SDL_Window* window, std::unique_ptr<SdlPresenter> presenter)
+	: fWindow(window),
+	  fPresenter(std::move(presenter)),
+	  fWakeEvent(SDL_RegisterEvents(1))
+{
+	SDL_StartTextInput();
+	ReadMode();
+}
+
+SdlDisplay::~SdlDisplay()
+{
+	fPresenter.reset();
+	SDL_DestroyWindow(fWindow);
+	StopSdlVideo();
+}
+
+void SdlDisplay::WaitForEvents(int32 timeoutMs)
+{
+	SDL_Event event;
+	const int32 wait = WaitTime(timeoutMs);
+	const bool got = wait > 0 ? SDL_WaitEventTimeout(&event, wait) == 1 : SDL_PollEvent(&event) == 1;
+	if (got) {
+		HandleEvent(event);
+		while (SDL_PollEvent(&event) == 1)
+			HandleEvent(event);
+	}
+	if (fSignals.Take())
+		PostQuitRequest();
+	fPointer.Tick(SdlPointerHider::Clock::now());
+	ShowScreen();
+}
+
+int32 SdlDisplay::WaitTime(int32 timeoutMs) const
+{
+	if (fNeedsShow || fScreenChanged.load())
+		return 0;
+	int32 wait = std::clamp(timeoutMs, 0, kLongestWaitMs);
+	const int32 untilHidden = fPointer.MillisecondsUntilHidden(SdlPointerHider::Clock::now());
+	if (untilHidden >= 0)
+		wait = std::min(wait, untilHidden);
+	return wait;
+}
+
+void SdlDisplay::Wake()
+{
+	if (fWakePending.exchange(true))
+		return;
+	SDL_Event event = {};
+	event.type = fWakeEvent;
+	if (SDL_PushEvent(&event) != 1)
+		fWakePending = false;
+}
+
+bool SdlDisplay::HasPendingWorkLocked() const
+{
+	return fScreenChanged.load() || SDL_HasEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL) == SDL_TRUE;
+}
+
+void SdlDisplay::Present()
+{
+	// On a window's thread, with the screen locked; SDL may draw only on the main thread.
+	fScreenChanged = true;
+	Wake();
+}
+
+void SdlDisplay::HandleEvent(const SDL_Event& event)
+{
+	if (event.type == fWakeEvent) {
+		fWakePending = false;
+		return;
+	}
+	switch (event.type) {
+		case SDL_QUIT:
+			PostQuitRequest();
+			break;
+		case SDL_WINDOWEVENT:
+			HandleWindowEvent(event.window);
+			break;
+		case SDL_DISPLAYEVENT:
+		case SDL_RENDER_TARGETS_RESET:
+		case SDL_RENDER_DEVICE_RESET:
+			ReadMode();
+			fNeedsShow = true;
+			break;
+		case SDL_MOUSEMOTION:
+			fPointer.Moved(SdlPointerHider::Clock::now());
+			break;
+		case SDL_MOUSEBUTTONDOWN:
+		case SDL_MOUSEBUTTONUP:
+			HandleMouseButton(event);
+			break;
+		case SDL_KEYDOWN:
+		case SDL_TEXTINPUT:
+			HandleKey(event);
+			break;
+		default:
+			break;
+	}
+}
+
+void SdlDisplay::HandleWindowEvent(const SDL_WindowEvent& event)
+{
+	switch (event.event) {
+		case SDL_WINDOWEVENT_EXPOSED:
+			fNeedsShow = true;
+			break;
+		case SDL_WINDOWEVENT_SIZE_CHANGED:
+		case SDL_WINDOWEVENT_RESIZED:
+		case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+		case SDL_WINDOWEVENT_SHOWN:
+		case SDL_WINDOWEVENT_RESTORED:
+			ReadMode();
+			fNeedsShow = true;
+			break;
+		case SDL_WINDOWEVENT_FOCUS_GAINED:
+		case SDL_WINDOWEVENT_ENTER:
+			fInput.ResetButtons(SDL_GetMouseState(nullptr, nullptr));
+			break;
+		default:
+			break;
+	}
+}
+
+void SdlDisplay::HandleMouseButton(const SDL_Event& event)
+{
+	SdlMouseInput input;
+	if (!fInput.TranslateMouse(event, &input))
+		return;
+	if (input.what == B_MOUSE_DOWN)
+		fTrace.MouseDownTaken();
+	DeliverMouse(input.what, input.where, input.buttons, input.clicks);
+}
+
+void SdlDisplay::HandleKey(const SDL_Event& event)
+{
+	for (const SdlKeyInput& key : fInput.TranslateKey(event))
+		DeliverKey(key.bytes.c_str(), key.modifiers);
+}
+
+void SdlDisplay::ReadMode()
+{
+	const ScreenMode mode = ReadScreenMode(fWindow, fPresenter->Renderer());
+	int32 pointsWide = 0, pointsHigh = 0;
+	SDL_GetWindowSize(fWindow, &pointsWide, &pointsHigh);
+	if (pointsWide > 0 && pointsHigh > 0)
+		fInput.SetPixelsPerPoint(float(mode.width) / pointsWide, float(mode.height) / pointsHigh);
+	const ScreenMode current = Mode();
+	if (mode.width != current.width || mode.height != current.height || mode.space != current.space)
+		SetMode(mode);
+}
+
+void SdlDisplay::ShowScreen()
+{
+	const bool changed = fScreenChanged.exchange(false);
+	if (changed) {
+		std::lock_guard<std::mutex> lock(fComposeLock);
+		fPresenter->Upload(fScreen);
+	}
+	if (!changed && !fNeedsShow)
+		return;
+	fNeedsShow = false;
+	fPresenter->Show();
+	if (changed)
+		fTrace.FramePresented();
+}
+
+void SdlDisplay::PostQuitRequest()
+{
+	if (be_app != nullptr)
+		be_app->PostMessage(B_QUIT_REQUESTED);
 }
 
 }  // namespace kit

@@ -1,16 +1,60 @@
 #pragma once
 
+#include <atomic>
+#include <memory>
 #include <string>
 
 #include <Display.h>
+#include <SdlDisplayFrameTrace.h>
+#include <SdlDisplayInput.h>
+#include <SdlDisplayPointer.h>
+#include <SdlDisplayPresenter.h>
+#include <SdlDisplaySignals.h>
+
+struct SDL_Window;
+struct SDL_WindowEvent;
+union SDL_Event;
 
 namespace kit {
 
-// The real screen: one borderless full-screen window on the main screen, through SDL2.
-class SdlDisplay {
+// The real screen: one borderless full-screen window on the main screen, through SDL2. Events
+// are pumped and frames shown on the application's thread, as SDL wants; the windows' threads
+// only mark the screen changed and wake that thread.
+class SdlDisplay : public Display {
 public:
 	// The display, or null with the reason in failure when there is no screen to open.
 	static Display* Open(std::string* failure);
+	~SdlDisplay() override;
+
+	void WaitForEvents(int32 timeoutMs) override;
+	void Wake() override;
+	bool HasPendingWorkLocked() const override;
+
+protected:
+	void Present() override;
+
+private:
+	SdlDisplay(SDL_Window* window, std::unique_ptr<SdlPresenter> presenter);
+
+	int32 WaitTime(int32 timeoutMs) const;
+	void HandleEvent(const SDL_Event& event);
+	void HandleWindowEvent(const SDL_WindowEvent& event);
+	void HandleMouseButton(const SDL_Event& event);
+	void HandleKey(const SDL_Event& event);
+	void ReadMode();
+	void ShowScreen();
+	void PostQuitRequest();
+
+	SDL_Window* fWindow;
+	std::unique_ptr<SdlPresenter> fPresenter;
+	SdlInputTranslator fInput;
+	SdlPointerHider fPointer;
+	SdlQuitSignals fSignals;
+	SdlFrameTrace fTrace;
+	uint32 fWakeEvent;
+	std::atomic<bool> fWakePending{false};
+	std::atomic<bool> fScreenChanged{false};
+	bool fNeedsShow = false;  // main thread only
 };
 
 }  // namespace kit

@@ -1,0 +1,32 @@
+#include "SdlDisplayFrameTrace.h"
+
+#include <cstdlib>
+#include <ctime>
+
+namespace kit {
+
+SdlFrameTrace::SdlFrameTrace()
+{
+	const char* path = std::getenv("PLAVORA_FRAME_TRACE");
+	if (path != nullptr && path[0] != '\0')
+		fFile = std::fopen(path, "a");
+}
+
+SdlFrameTrace::~SdlFrameTrace()
+{
+	if (fFile != nullptr)
+		std::fclose(fFile);
+}
+
+void SdlFrameTrace::Note(const char* what)
+{
+	if (fFile == nullptr)
+		return;
+	timespec now;
+	clock_gettime(CLOCK_MONOTONIC, &now);
+	std::fprintf(fFile, "%s %lld.%09ld\n", what, static_cast<long long>(now.tv_sec), now.tv_nsec);
+	// Flushed at once: the reader watches the file while the program runs.
+	std::fflush(fFile);
+}
+
+}  // namespace kit

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <Display.h>
+#include <GraphicsDefs.h>
+
+struct SDL_Renderer;
+struct SDL_Window;
+
+namespace kit {
+
+// The kit's colour space for an SDL pixel format: by the format where the kit has a name for
+// it, else by its bits.
+color_space ColorSpaceForPixelFormat(uint32 format);
+
+// The mode of the window's screen: the renderer's size in pixels and the screen's colour space.
+ScreenMode ReadScreenMode(SDL_Window* window, SDL_Renderer* renderer);
+
+}  // namespace kit

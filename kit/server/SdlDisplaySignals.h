@@ -1,0 +1,24 @@
+#pragma once
+
+#include <signal.h>
+
+namespace kit {
+
+// While alive, SIGINT and SIGTERM no longer end the process on the spot: they are noted, and
+// whoever pumps the display's events takes the note and asks the application to quit.
+class SdlQuitSignals {
+public:
+	SdlQuitSignals();
+	~SdlQuitSignals();
+	SdlQuitSignals(const SdlQuitSignals&) = delete;
+	SdlQuitSignals& operator=(const SdlQuitSignals&) = delete;
+
+	// True once for each time a signal came since the last call.
+	bool Take();
+
+private:
+	struct sigaction fOldInterrupt;
+	struct sigaction fOldTerminate;
+};
+
+}  // namespace kit
