@@ -1,7 +1,6 @@
 #include "SdlDisplayVideo.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include <SDL.h>
@@ -27,49 +26,46 @@ void SetInputHints()
 	SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
 }
 
-// The drivers to try in order; an empty name is SDL's own choice.
+// The drivers to try in order. Never SDL's own choice unless the user named a driver: SDL would
+// end up in its "offscreen" or "dummy" stand-in, which draws nowhere, and on its way it probes
+// Wayland, whose library complains on stderr when the session has none.
 std::vector<std::string> DriversToTry()
 {
 	if (IsSet("SDL_VIDEODRIVER"))
 		return {""};
 	if (IsSet("WAYLAND_DISPLAY"))
-		return {"wayland", "x11", ""};
-	return {""};
+		return {"wayland", "x11", "kmsdrm"};
+	return {"x11", "kmsdrm"};
 }
 
 bool StartDriver(const std::string& name)
 {
-	if (name.empty())
-		SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-	else
-		SDL_SetHint(SDL_HINT_VIDEODRIVER, name.c_str());
+	// Overriding, since an SDL_VIDEODRIVER left empty in the environment would win otherwise.
+	if (!name.empty())
+		SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, name.c_str(), SDL_HINT_OVERRIDE);
 	return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+std::string Variable(const char* name)
+{
+	return std::string(name) + (IsSet(name) ? std::string("=") + std::getenv(name) : " unset");
 }
 
 }  // namespace
 
-bool IsStandInVideoDriver(const char* name)
-{
-	return name != nullptr && (std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0);
-}
-
 bool StartSdlVideo(std::string* failure)
 {
 	SetInputHints();
+	std::string errors;
 	bool started = false;
 	for (const std::string& driver : DriversToTry()) {
 		if ((started = StartDriver(driver)))
 			break;
+		errors += (errors.empty() ? "" : "; ") + std::string(SDL_GetError());
 	}
 	if (!started) {
-		*failure = std::string("SDL could not start video: ") + SDL_GetError();
-		return false;
-	}
-	const char* driver = SDL_GetCurrentVideoDriver();
-	if (!IsSet("SDL_VIDEODRIVER") && IsStandInVideoDriver(driver)) {
-		*failure = std::string("no screen found (neither DISPLAY nor WAYLAND_DISPLAY leads to one; "
-			"SDL offered only its \"") + driver + "\" driver)";
-		StopSdlVideo();
+		*failure = "SDL could not start video (" + Variable("DISPLAY") + ", "
+			+ Variable("WAYLAND_DISPLAY") + "): " + errors;
 		return false;
 	}
 	return true;

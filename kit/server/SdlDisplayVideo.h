@@ -6,11 +6,9 @@ struct SDL_Window;
 
 namespace kit {
 
-// SDL's drivers that draw nowhere; SDL falls back on them when it finds no screen.
-bool IsStandInVideoDriver(const char* name);
-
-// Starts SDL's video on the user's screen, Wayland first when the session has it. A driver the
-// user names in SDL_VIDEODRIVER is taken as it is; otherwise a stand-in driver counts as no screen.
+// Starts SDL's video on the user's screen: Wayland first when the session has it, then X11, then
+// the console (KMS/DRM). A driver the user names in SDL_VIDEODRIVER is taken as it is, even one
+// that draws nowhere; SDL's own stand-ins are never fallen back on.
 bool StartSdlVideo(std::string* failure);
 void StopSdlVideo();
 

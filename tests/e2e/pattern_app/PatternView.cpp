@@ -54,12 +54,12 @@ void PatternView::DrawColourBlocks()
 	}
 }
 
-void PatternView::MouseDown(BPoint)
+void PatternView::MouseDown(BPoint where)
 {
 	int32 buttons = -1;
 	if (BMessage* message = Window()->CurrentMessage())
 		message->FindInt32("buttons", &buttons);
-	std::printf("buttons %d\n", static_cast<int>(buttons));
+	std::printf("buttons %d at %g,%g\n", static_cast<int>(buttons), where.x, where.y);
 	std::fflush(stdout);
 	// Drawn again though nothing changed, so a click always leads to a new frame.
 	Invalidate();
