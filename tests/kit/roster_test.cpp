@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <Roster.h>
+
+namespace {
+
+constexpr const char* kDisplaySettings = "application/x-vnd.Be-SCRN";
+constexpr const char* kSoundSettings = "application/x-vnd.Be.MediaPrefs";
+const std::string kSettings = PLAVORA_FIXTURES "/settings/";
+
+using Clock = std::chrono::steady_clock;
+
+bool WaitUntil(const std::function<bool()>& condition,
+	std::chrono::milliseconds timeout = std::chrono::seconds(5))
+{
+	const auto deadline = Clock::now() + timeout;
+	while (!condition()) {
+		if (Clock::now() >= deadline)
+			return false;
+		std::this_thread::sleep_for(std::chrono::milliseconds(2));
+	}
+	return true;
+}
+
+struct ProcessStatus {
+	char state = '?';
+	pid_t parent = 0;
+	pid_t session = 0;
+};
+
+// /proc/<pid>/stat: "pid (comm) state ppid pgrp session ..."; comm may hold anything but ')'.
+std::optional<ProcessStatus> StatusOf(pid_t pid)
+{
+	std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+	std::string line;
+	if (!std::getline(file, line) || line.rfind(')') == std::string::npos)
+		return std::nullopt;
+	std::istringstream fields(line.substr(line.rfind(')') + 1));
+	ProcessStatus status;
+	pid_t group = 0;
+	fields >> status.state >> status.parent >> group >> status.session;
+	return fields ? std::optional(status) : std::nullopt;
+}
+
+struct Children {
+	int living = 0;
+	int zombies = 0;
+};
+
+Children CountChildren()
+{
+	Children children;
+	for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+		const std::string name = entry.path().filename();
+		if (name.find_first_not_of("0123456789") != std::string::npos)
+			continue;
+		const std::optional<ProcessStatus> status = StatusOf(std::stoi(name));
+		if (!status || status->parent != getpid())
+			continue;
+		if (status->state == 'Z')
+			children.zombies++;
+		else
+			children.living++;
+	}
+	return children;
+}
+
+bool AllChildrenGone()
+{
+	const Children children = CountChildren();
+	return children.living == 0 && children.zombies == 0;
+}
+
+// Points PATH at fixture folders and gives the stand-in programs a file to record into;
+// restores PATH afterwards and ends any program a test left running.
+class BRosterTest : public testing::Test {
+protected:
+	void SetUp() override
+	{
+		if (const char* path = std::getenv("PATH"))
+			fSavedPath = path;
+		char folder[] = "/tmp/plavora-roster-XXXXXX";
+		ASSERT_NE(mkdtemp(folder), nullptr);
+		fFolder = folder;
+		fRecord = fFolder / "argv";
+		setenv("PLAVORA_LAUNCH_RECORD", fRecord.c_str(), 1);
+	}
+
+	void TearDown() override
+	{
+		for (pid_t pid : fStarted)
+			kill(pid, SIGKILL);
+		EXPECT_TRUE(WaitUntil(AllChildrenGone)) << "a started program was left unreaped";
+		if (fSavedPath)
+			setenv("PATH", fSavedPath->c_str(), 1);
+		else
+			unsetenv("PATH");
+		unsetenv("PLAVORA_LAUNCH_RECORD");
+		std::filesystem::remove_all(fFolder);
+	}
+
+	void SetPath(const std::string& path) { setenv("PATH", path.c_str(), 1); }
+
+	// The record is complete once the program has ended.
+	std::optional<std::vector<std::string>> WaitForRecord()
+	{
+		if (!WaitUntil(AllChildrenGone))
+			return std::nullopt;
+		std::ifstream file(fRecord);
+		std::vector<std::string> words;
+		for (std::string word; std::getline(file, word);)
+			words.push_back(word);
+		return words;
+	}
+
+	std::optional<std::string> fSavedPath;
+	std::filesystem::path fFolder;
+	std::filesystem::path fRecord;
+	std::vector<pid_t> fStarted;
+};
+
+struct StartCase {
+	const char* name;
+	std::string path;
+	const char* signature;
+	std::vector<std::string> argv;
+};
+
+const std::array kStartCases = {
+	StartCase{"DisplayOnGnome", kSettings + "gnome", kDisplaySettings,
+		{"gnome-control-center", "display"}},
+	StartCase{"SoundOnGnome", kSettings + "gnome", kSoundSettings,
+		{"gnome-control-center", "sound"}},
+	// xfce4-display-settings is there but not executable.
+	StartCase{"DisplaySkipsWhatIsMissingOrNotExecutable", kSettings + "later", kDisplaySettings,
+		{"lxqt-config-monitor"}},
+	StartCase{"SoundTakesTheLastCandidate", kSettings + "later", kSoundSettings, {"xfce4-mixer"}},
+	// The candidates' order decides, not the order of PATH's folders.
+	StartCase{"CandidateOrderBeatsPathOrder",
+		"/nonexistent:" + kSettings + "later:" + kSettings + "gnome", kDisplaySettings,
+		{"gnome-control-center", "display"}},
+	// pavucontrol is found but cannot be started.
+	StartCase{"SoundFallsBackWhenAProgramWillNotStart", kSettings + "broken", kSoundSettings,
+		{"pavucontrol-qt"}},
+};
+
+TEST_F(BRosterTest, StartsTheFirstCandidateFoundWithItsArguments)
+{
+	for (const StartCase& testCase : kStartCases) {
+		SCOPED_TRACE(testCase.name);
+		std::filesystem::remove(fRecord);
+		SetPath(testCase.path);
+		team_id team = -1;
+		ASSERT_EQ(be_roster->Launch(testCase.signature, nullptr, &team), B_OK);
+		EXPECT_GT(team, 0);
+		const std::optional<std::vector<std::string>> record = WaitForRecord();
+		ASSERT_TRUE(record) << "the program was not reaped";
+		EXPECT_EQ(*record, testCase.argv);
+	}
+}
+
+struct FailureCase {
+	const char* name;
+	std::string path;
+	const char* signature;
+	status_t status;
+};
+
+const std::array kFailureCases = {
+	FailureCase{"NoCandidateOnPath", kSettings + "nothing-here", kDisplaySettings,
+		B_ENTRY_NOT_FOUND},
+	FailureCase{"FoundButCannotStart", kSettings + "broken", kDisplaySettings, B_LAUNCH_FAILED},
+	FailureCase{"UnknownSignature", kSettings + "gnome", "application/x-vnd.Plavora-none",
+		B_NAME_NOT_FOUND},
+	FailureCase{"NoSignature", kSettings + "gnome", nullptr, B_BAD_VALUE},
+};
+
+TEST_F(BRosterTest, ReturnsAnErrorAndStartsNothingWhenNoCandidateStarts)
+{
+	for (const FailureCase& testCase : kFailureCases) {
+		SCOPED_TRACE(testCase.name);
+		SetPath(testCase.path);
+		team_id team = -1;
+		EXPECT_EQ(be_roster->Launch(testCase.signature, nullptr, &team), testCase.status);
+		EXPECT_EQ(team, -1);
+		EXPECT_TRUE(AllChildrenGone());
+	}
+	EXPECT_FALSE(std::filesystem::exists(fRecord));
+}
+
+TEST_F(BRosterTest, ManyProgramsThatEndAtOnceLeaveNoZombie)
+{
+	SetPath(kSettings + "quick");
+	for (int launch = 0; launch < 200; launch++)
+		ASSERT_EQ(be_roster->Launch(kSoundSettings), B_OK) << "launch " << launch;
+	EXPECT_TRUE(WaitUntil(AllChildrenGone, std::chrono::seconds(30)))
+		<< CountChildren().zombies << " zombies left";
+}
+
+TEST_F(BRosterTest, AProgramThatStaysOpenRunsDetachedWithoutBlocking)
+{
+	// A descriptor without close-on-exec that the started program must not inherit.
+	const int leaky = open("/dev/null", O_RDONLY);
+	ASSERT_GE(leaky, 0);
+	SetPath(kSettings + "lingering");
+	team_id team = -1;
+	const status_t status = be_roster->Launch(kDisplaySettings, nullptr, &team);
+	close(leaky);
+	ASSERT_EQ(status, B_OK);
+	ASSERT_GT(team, 0);
+	fStarted.push_back(team);
+
+	// Launch has returned while the program still runs.
+	const std::optional<ProcessStatus> running = StatusOf(team);
+	ASSERT_TRUE(running);
+	EXPECT_NE(running->state, 'Z');
+	EXPECT_EQ(running->session, team) << "not in a session of its own";
+
+	const std::string proc = "/proc/" + std::to_string(team);
+	ASSERT_TRUE(WaitUntil([&proc] {
+		std::ifstream comm(proc + "/comm");
+		std::string name;
+		return std::getline(comm, name) && name == "sleep";
+	}));
+	EXPECT_EQ(std::filesystem::read_symlink(proc + "/fd/0"), "/dev/null");
+	std::vector<std::string> descriptors;
+	for (const auto& entry : std::filesystem::directory_iterator(proc + "/fd"))
+		descriptors.push_back(entry.path().filename());
+	std::sort(descriptors.begin(), descriptors.end());
+	EXPECT_EQ(descriptors, (std::vector<std::string>{"0", "1", "2"}));
+}
+
+}  // namespace
