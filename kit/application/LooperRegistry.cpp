@@ -44,6 +44,11 @@ ModalWait::ModalWait()
 
 ModalWait::~ModalWait()
 {
+	Release();
+}
+
+void ModalWait::Release()
+{
 	if (fLooper == nullptr)
 		return;
 	std::lock_guard<std::mutex> lock(LooperRegistry::Get().Mutex());

@@ -47,6 +47,10 @@ public:
 	ModalWait();
 	~ModalWait();
 
+	// Called by whoever ends the wait, before it wakes the waiting thread: the waiting looper
+	// stops counting as idle at once, so that nobody sees everything idle before it has woken.
+	void Release();
+
 	ModalWait(const ModalWait&) = delete;
 	ModalWait& operator=(const ModalWait&) = delete;
 

@@ -48,6 +48,7 @@ struct BAlert::Outcome {
 	std::condition_variable given;
 	bool done = false;
 	int32 which = -1;
+	kit::ModalWait* waiting = nullptr;  // Go's, while it waits
 };
 
 BAlert::BAlert(const char* title, const char* text, const char* button0, const char* button1,
@@ -99,10 +100,14 @@ int32 BAlert::Go()
 	Show();
 	int32 which;
 	{
-		// The calling window cannot handle its messages until the alert is dismissed.
-		kit::ModalWait wait;
 		std::unique_lock<std::mutex> lock(outcome->mutex);
-		outcome->given.wait(lock, [&] { return outcome->done; });
+		if (!outcome->done) {
+			// The calling window cannot handle its messages until the alert is dismissed.
+			kit::ModalWait wait;
+			outcome->waiting = &wait;
+			outcome->given.wait(lock, [&] { return outcome->done; });
+			outcome->waiting = nullptr;
+		}
 		which = outcome->which;
 	}
 	if (!reapedByApplication) {
@@ -170,6 +175,8 @@ void BAlert::Finish(int32 which)
 	if (kit::Display* display = kit::Display::Current())
 		display->RemoveWindow(this);
 	std::lock_guard<std::mutex> lock(fOutcome->mutex);
+	if (fOutcome->waiting != nullptr)
+		fOutcome->waiting->Release();
 	fOutcome->which = which;
 	fOutcome->done = true;
 	fOutcome->given.notify_all();

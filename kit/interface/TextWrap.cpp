@@ -46,6 +46,8 @@ void WrapParagraph(const std::string& paragraph, const BFont& font, float maxWid
 		line.clear();
 		while (!Fits(font, word, maxWidth)) {
 			const size_t prefix = FittingPrefix(font, word, maxWidth);
+			if (prefix >= word.size())
+				break;
 			lines->push_back(word.substr(0, prefix));
 			word.erase(0, prefix);
 		}
