@@ -1,5 +1,7 @@
 #include "Looper.h"
 
+#include <chrono>
+
 #include <AppDefs.h>
 #include <LooperRegistry.h>
 
@@ -66,6 +68,14 @@ void BLooper::MessageReceived(BMessage*)
 bool BLooper::Lock()
 {
 	fLock.lock();
+	fLockCount++;
+	return true;
+}
+
+bool BLooper::LockWithTimeout(bigtime_t timeoutMicroseconds)
+{
+	if (!fLock.try_lock_for(std::chrono::microseconds(timeoutMicroseconds)))
+		return false;
 	fLockCount++;
 	return true;
 }

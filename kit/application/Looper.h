@@ -30,6 +30,8 @@ public:
 	BMessage* CurrentMessage() const { return fCurrentMessage; }
 
 	bool Lock();
+	// False when the looper stays locked by another thread for longer than the timeout.
+	bool LockWithTimeout(bigtime_t timeoutMicroseconds);
 	void Unlock();
 	bool IsLocked() const;
 
@@ -69,7 +71,7 @@ private:
 
 	std::deque<Queued> fQueue;
 	std::condition_variable fQueueChanged;
-	mutable std::recursive_mutex fLock;
+	mutable std::recursive_timed_mutex fLock;
 	std::thread fThread;
 	std::thread::id fThreadId;
 	BMessage* fCurrentMessage = nullptr;

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <Application.h>
+
+class App : public BApplication {
+public:
+	App();
+	~App() override;
+};
