@@ -153,12 +153,21 @@ TEST_F(PictureChoiceTest, TheScreenWidthAloneChoosesThePictures)
 	}
 }
 
-TEST_F(PictureChoiceTest, MissingPicturesLeaveTheirPointersNull)
+// The current folder comes first; a picture missing there is taken from beside the program.
+TEST_F(PictureChoiceTest, APictureMissingHereComesFromTheProgramsFolder)
 {
 	std::filesystem::remove(fFolder / "Screens" / "Main_Colorfade_1024x768.png");
 	StartPlavora(1024, 768);
-	EXPECT_EQ(fAppWindow->fMainView->fColorfadeBitmap, nullptr);
-	EXPECT_NE(fAppWindow->fMainView->fBrightnessBitmap, nullptr);
+	const BBitmap* colorfade = fAppWindow->fMainView->fColorfadeBitmap;
+	const BBitmap* brightness = fAppWindow->fMainView->fBrightnessBitmap;
+	ASSERT_NE(brightness, nullptr);
+	EXPECT_EQ(brightness->Bounds(), BRect(0, 0, 12, 3));
+	if (std::filesystem::exists(PLAVORA_BIN_DIR "/Screens/Main_Colorfade_1024x768.png")) {
+		ASSERT_NE(colorfade, nullptr);
+		EXPECT_GT(colorfade->Bounds().Width(), 100);
+	} else {
+		EXPECT_EQ(colorfade, nullptr);
+	}
 }
 
 TEST_F(PlavoraTest, PressingAnUnhandledButtonChangesNothingOnScreen)

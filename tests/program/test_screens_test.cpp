@@ -39,7 +39,7 @@ protected:
 		view->Invalidate();
 		fAppWindow->Unlock();
 		EXPECT_TRUE(WaitForIdle());
-		std::vector<std::string> calls = LastDrawOf(ViewName(screenID));
+		std::vector<std::string> calls = TakeCalls();
 		fAppWindow->Lock();
 		fAppWindow->fPage = 1;
 		fAppWindow->Unlock();
@@ -149,9 +149,9 @@ TEST_F(TestScreenTest, MoireGratingsCountTheirLinesForEvenAndOddFrames)
 		const std::string bottom = std::to_string(moire.height - 1);
 		const std::string right = std::to_string(moire.width - 1);
 		std::vector<std::string> calls = DrawPage(kMoireCommand, kMoireScreenID, 3);
-		ASSERT_EQ(calls.size(), size_t(moire.verticals + 2));
-		EXPECT_EQ(calls[1], High(view, "255,255,255,255"));
-		EXPECT_EQ(calls[2], Call("StrokeLine", view, "0,0,0," + bottom));
+		ASSERT_EQ(calls.size(), size_t(moire.verticals + 1));
+		EXPECT_EQ(calls[0], High(view, "255,255,255,255"));
+		EXPECT_EQ(calls[1], Call("StrokeLine", view, "0,0,0," + bottom));
 		const std::string lastX = std::to_string(moire.lastX);
 		EXPECT_EQ(calls.back(), Call("StrokeLine", view, lastX + ",0," + lastX + "," + bottom));
 		fAppWindow->Lock();
@@ -161,7 +161,7 @@ TEST_F(TestScreenTest, MoireGratingsCountTheirLinesForEvenAndOddFrames)
 		Post(kNextPageCommand, kMoireScreenID);
 		ASSERT_TRUE(WaitForIdle());
 		calls = LastDrawOf(view);
-		ASSERT_EQ(calls.size(), size_t(moire.horizontals + 2));
+		ASSERT_EQ(calls.size(), size_t(moire.horizontals + 1));
 		const std::string lastY = std::to_string(moire.lastY);
 		EXPECT_EQ(calls.back(), Call("StrokeLine", view, "0," + lastY + "," + right + "," + lastY));
 		ASSERT_TRUE(fRunner->Quit());
@@ -172,7 +172,7 @@ TEST_F(TestScreenTest, MoireGratingsCountTheirLinesForEvenAndOddFrames)
 TEST_F(TestScreenTest, MoireFieldsAndGratingPixels)
 {
 	StartPlavora(1600, 1200, B_RGB32, true);
-	EXPECT_EQ(DrawPage(kMoireCommand, kMoireScreenID, 1)[1], High("Moire View", "129,129,129,255"));
+	EXPECT_EQ(DrawPage(kMoireCommand, kMoireScreenID, 1)[0], High("Moire View", "129,129,129,255"));
 	EXPECT_EQ(PixelAt(0, 0), 0xff818181u);
 	EXPECT_EQ(PixelAt(1599, 1199), 0xff818181u);
 	Post(kNextPageCommand, kMoireScreenID);
