@@ -49,6 +49,9 @@ SdlDisplay::SdlDisplay(SDL_Window* window, std::unique_ptr<SdlPresenter> present
 {
 	SDL_StartTextInput();
 	ReadMode();
+	// The screen composed for the first mode has no window on it yet, and the presenter has
+	// shown black already; the first frame worth showing is a window's.
+	fScreenChanged = false;
 }
 
 SdlDisplay::~SdlDisplay()
