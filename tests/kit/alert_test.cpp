@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -73,10 +74,12 @@ public:
 		  fJournal(journal),
 		  fAlertDeleted(alertDeleted)
 	{
-		auto* panel = new BView(Bounds(), "panel", B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
-		panel->AddChild(new BButton(kPingButtonFrame, "Ping", "Ping", new BMessage(kPing)));
-		AddChild(panel);
+		fPanel = new ScriptedView(Bounds(), "panel");
+		fPanel->AddChild(new BButton(kPingButtonFrame, "Ping", "Ping", new BMessage(kPing)));
+		AddChild(fPanel);
 	}
+
+	bool HasDrawn() const { return fPanel->fDraws > 0; }
 
 	void MessageReceived(BMessage* message) override
 	{
@@ -99,6 +102,7 @@ public:
 private:
 	Journal* fJournal;
 	std::atomic<bool>* fAlertDeleted;
+	ScriptedView* fPanel;
 };
 
 bool WaitUntil(const std::function<bool()>& condition)
@@ -133,6 +137,9 @@ protected:
 					deleted);
 			},
 			&fCaller);
+		// A window counts as idle until its thread has started; input must wait for that.
+		ASSERT_TRUE(WaitUntil([this] { return static_cast<CallerWindow*>(fCaller)->HasDrawn(); }));
+		ASSERT_TRUE(fRunner->WaitForIdle());
 	}
 
 	// Has the caller run an alert with that many buttons, and waits until it is up.
@@ -347,6 +354,27 @@ TEST_F(AlertTest, KeepsTheLineBreaksAndWrapsTheLongLine)
 		EXPECT_LT(be_plain_font->StringWidth(line.c_str()), alert->Bounds().Width() - 50) << line;
 	fRunner->Display().KeyDown("\n");
 	ASSERT_TRUE(AlertGone());
+}
+
+TEST(AlertWithoutApplicationTest, GoDeletesTheAlertItself)
+{
+	ASSERT_EQ(be_app, nullptr);
+	kit::HeadlessDisplay display(640, 480);
+	kit::Display::Install(&display);
+	std::atomic<bool> deleted{false};
+	std::atomic<int32> result{-2};
+	std::thread caller([&] { result = (new TrackedAlert({"Cool"}, &deleted))->Go(); });
+	if (!display.WaitForWindows(1) || !display.WaitForIdle()) {
+		// Nothing could dismiss the alert: end here rather than wait for it for ever.
+		ADD_FAILURE() << "the alert did not come up";
+		std::_Exit(1);
+	}
+	display.KeyDown("\n");
+	caller.join();
+	EXPECT_EQ(result, 0);
+	EXPECT_TRUE(deleted);
+	EXPECT_EQ(display.CountWindows(), 0);
+	kit::Display::Install(nullptr);
 }
 
 struct WrapCase {

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <Button.h>
@@ -53,6 +55,17 @@ struct ButtonSpec {
 	BRect frame;
 };
 
+bool WaitUntil(const std::function<bool()>& condition)
+{
+	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+	while (!condition()) {
+		if (std::chrono::steady_clock::now() > deadline)
+			return false;
+		std::this_thread::sleep_for(std::chrono::milliseconds(1));
+	}
+	return true;
+}
+
 bool IsDark(uint32 pixel)
 {
 	return ((pixel >> 16) & 0xff) < 96 && ((pixel >> 8) & 0xff) < 96 && (pixel & 0xff) < 96;
@@ -66,10 +79,12 @@ protected:
 	{
 		fRunner = std::make_unique<AppRunner>(400, 300);
 		std::vector<BButton*>* buttons = &fButtons;
+		ScriptedView** panelMade = &fPanel;
 		RunWindowApp(*fRunner,
-			[specs, buttons] {
+			[specs, buttons, panelMade] {
 				auto* made = new RecordingWindow(BRect(0, 0, 399, 299));
-				auto* panel = new BView(made->Bounds(), "panel", B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
+				auto* panel = new ScriptedView(made->Bounds(), "panel");
+				*panelMade = panel;
 				for (const ButtonSpec& spec : specs) {
 					auto* button = new BButton(spec.frame, spec.label, spec.label,
 						new BMessage(spec.code), B_FOLLOW_LEFT | B_FOLLOW_TOP,
@@ -82,6 +97,9 @@ protected:
 			},
 			&fBaseWindow);
 		fWindow = static_cast<RecordingWindow*>(fBaseWindow);
+		// A window counts as idle until its thread has started; input must wait for that.
+		ASSERT_TRUE(WaitUntil([this] { return fPanel->fDraws > 0; }));
+		ASSERT_TRUE(fRunner->WaitForIdle());
 	}
 
 	int CountPixels(BRect frame, const std::function<bool(uint32)>& wanted) const
@@ -112,6 +130,7 @@ protected:
 	std::unique_ptr<AppRunner> fRunner;
 	BWindow* fBaseWindow = nullptr;
 	RecordingWindow* fWindow = nullptr;
+	ScriptedView* fPanel = nullptr;
 	std::vector<BButton*> fButtons;
 };
 
