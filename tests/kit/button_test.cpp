@@ -49,7 +49,7 @@ private:
 	std::vector<uint32> fCodes;
 };
 
-struct ButtonSpec {
+struct ButtonDefinition {
 	const char* label;
 	uint32 code;
 	BRect frame;
@@ -75,19 +75,19 @@ bool IsDark(uint32 pixel)
 // neither the focus nor the buttons' messages.
 class ButtonTest : public ::testing::Test {
 protected:
-	void Show(const std::vector<ButtonSpec>& specs)
+	void Show(const std::vector<ButtonDefinition>& definitions)
 	{
 		fRunner = std::make_unique<AppRunner>(400, 300);
 		std::vector<BButton*>* buttons = &fButtons;
 		ScriptedView** panelMade = &fPanel;
 		RunWindowApp(*fRunner,
-			[specs, buttons, panelMade] {
+			[definitions, buttons, panelMade] {
 				auto* made = new RecordingWindow(BRect(0, 0, 399, 299));
 				auto* panel = new ScriptedView(made->Bounds(), "panel");
 				*panelMade = panel;
-				for (const ButtonSpec& spec : specs) {
-					auto* button = new BButton(spec.frame, spec.label, spec.label,
-						new BMessage(spec.code), B_FOLLOW_LEFT | B_FOLLOW_TOP,
+				for (const ButtonDefinition& entry : definitions) {
+					auto* button = new BButton(entry.frame, entry.label, entry.label,
+						new BMessage(entry.code), B_FOLLOW_LEFT | B_FOLLOW_TOP,
 						B_WILL_DRAW | B_NAVIGABLE);
 					panel->AddChild(button);
 					buttons->push_back(button);
@@ -221,15 +221,15 @@ TEST_F(ButtonTest, TabOrderAndKeysInvokeTheFocusedButton)
 
 TEST_F(ButtonTest, OnlyTheFocusedButtonShowsTheFocusMark)
 {
-	const std::vector<ButtonSpec> specs = {
+	const std::vector<ButtonDefinition> definitions = {
 		{"First", 'frst', BRect(10, 10, 89, 33)}, {"Second", 'scnd', BRect(10, 50, 89, 73)}};
-	Show(specs);
+	Show(definitions);
 	EXPECT_EQ(CountPixels(BRect(0, 0, 399, 299), kFocusPixel), 0);
 	fRunner->Display().KeyDown("\t");
 	fRunner->Display().KeyDown("\t");
 	ASSERT_TRUE(fRunner->WaitForIdle());
-	EXPECT_EQ(CountPixels(specs[0].frame, kFocusPixel), 0);
-	const int mark = CountPixels(specs[1].frame, kFocusPixel);
+	EXPECT_EQ(CountPixels(definitions[0].frame, kFocusPixel), 0);
+	const int mark = CountPixels(definitions[1].frame, kFocusPixel);
 	EXPECT_GE(mark, int(be_plain_font->StringWidth("Second")) - 1);
 	EXPECT_EQ(CountPixels(BRect(0, 0, 399, 299), kFocusPixel), mark);
 }
@@ -287,20 +287,20 @@ TEST_P(MainScreenLayoutTest, PreferredSizesKeepTheCornersAndTheRowsClear)
 		screen.quitCorner);
 
 	std::vector<std::vector<kit::PixelRect>> rows(3);
-	for (const MainScreenButton& spec : kMainScreenButtons) {
-		const BPoint corner = MainScreenCorner(spec, screen.right, screen.bottom);
-		BButton button(BRect(0, 0, 115, 0).OffsetToCopy(corner), spec.label, spec.label,
+	for (const MainScreenButton& entry : kMainScreenButtons) {
+		const BPoint corner = MainScreenCorner(entry, screen.right, screen.bottom);
+		BButton button(BRect(0, 0, 115, 0).OffsetToCopy(corner), entry.label, entry.label,
 			new BMessage('test'), B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW | B_NAVIGABLE);
 		button.ResizeToPreferred();
 		const BRect frame = button.Frame();
-		SCOPED_TRACE(spec.label);
+		SCOPED_TRACE(entry.label);
 		EXPECT_EQ(frame.LeftTop(), corner);
 		EXPECT_LE(frame.Height(), 24);
 		EXPECT_GE(frame.Height(), 18) << "tall enough for its label";
-		EXPECT_GE(frame.Width() - 4, be_plain_font->StringWidth(spec.label))
+		EXPECT_GE(frame.Width() - 4, be_plain_font->StringWidth(entry.label))
 			<< "the label fits inside the border";
 		EXPECT_LE(frame.right, screen.right);
-		rows[spec.row].push_back(kit::PixelsOf(frame.left, frame.top, frame.right, frame.bottom));
+		rows[entry.row].push_back(kit::PixelsOf(frame.left, frame.top, frame.right, frame.bottom));
 	}
 	for (const std::vector<kit::PixelRect>& row : rows) {
 		for (size_t next = 1; next < row.size(); next++)
