@@ -148,6 +148,9 @@ void SdlDisplay::HandleEvent(const SDL_Event& event)
 void SdlDisplay::HandleWindowEvent(const SDL_WindowEvent& event)
 {
 	switch (event.event) {
+		case SDL_WINDOWEVENT_CLOSE:
+			PostQuitRequest();
+			break;
 		case SDL_WINDOWEVENT_EXPOSED:
 			fNeedsShow = true;
 			break;

@@ -19,6 +19,8 @@ void SetInputHints()
 {
 	// Our own handlers post the quit request through the application.
 	SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+	// Closing the window asks to quit by itself, once, whatever the environment says.
+	SDL_SetHintWithPriority(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0", SDL_HINT_OVERRIDE);
 	// A touch tap arrives once, as a primary click, and a click is never made into a touch.
 	SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
 	SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");

@@ -203,3 +203,31 @@ INSTANTIATE_TEST_SUITE_P(QuitSignals, SdlDisplaySignalTest, testing::Values(SIGI
 	});
 
 }  // namespace
+
+namespace {
+
+struct QuitEvent {
+	const char* name;
+	uint32 type;
+	uint8 windowEvent;
+};
+
+class SdlDisplayQuitEventTest : public SdlDisplayTest, public testing::WithParamInterface<QuitEvent> {};
+
+TEST_P(SdlDisplayQuitEventTest, EndsTheRunThroughTheQuitRequest)
+{
+	Clicks clicks;
+	RunApplication(&clicks, [] {
+		SDL_Event event = {};
+		event.type = GetParam().type;
+		event.window.event = GetParam().windowEvent;
+		SDL_PushEvent(&event);
+	});
+}
+
+INSTANTIATE_TEST_SUITE_P(QuitEvents, SdlDisplayQuitEventTest,
+	testing::Values(QuitEvent{"sdl_quit", SDL_QUIT, 0},
+		QuitEvent{"window_closed", SDL_WINDOWEVENT, SDL_WINDOWEVENT_CLOSE}),
+	[](const testing::TestParamInfo<QuitEvent>& info) { return info.param.name; });
+
+}  // namespace
