@@ -103,10 +103,7 @@ thread_id BLooper::Run()
 			return B_BUSY;
 		fRunning = true;
 	}
-	fThread = std::thread([this] {
-		Loop();
-		LoopEnded();
-	});
+	fThread = std::thread([this] { Loop(); });
 	return 1;
 }
 
@@ -164,6 +161,11 @@ void BLooper::Loop()
 		lock.lock();
 		fHandling = false;
 	}
+	// Still counted as running, so that what it tells others on its way out (a window tells
+	// the application) is on its way before anyone sees everything idle.
+	lock.unlock();
+	LoopEnded();
+	lock.lock();
 	fRunning = false;
 	registry.NotifyMaybeIdle();
 	lock.unlock();

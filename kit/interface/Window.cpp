@@ -54,10 +54,12 @@ void BWindow::Show()
 	if (fShown)
 		return;
 	fShown = true;
-	if (kit::Display* display = kit::Display::Current())
-		display->AddWindow(this);
+	// Running before it is on the display: whoever waits for the window then also waits for
+	// its first frame.
 	RequestUpdate();
 	Run();
+	if (kit::Display* display = kit::Display::Current())
+		display->AddWindow(this);
 }
 
 BRect BWindow::Bounds() const

@@ -70,6 +70,9 @@ void Display::AddWindow(BWindow* window)
 	auto firstModal = std::find_if(fWindows.begin(), fWindows.end(),
 		[](BWindow* shown) { return shown->IsModal(); });
 	fWindows.insert(window->IsModal() ? fWindows.end() : firstModal, window);
+	// Its first frame may be drawn already.
+	ComposeLocked();
+	Present();
 }
 
 void Display::RemoveWindow(BWindow* window)

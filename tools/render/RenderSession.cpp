@@ -15,6 +15,30 @@ namespace {
 
 constexpr auto kIdleTimeout = std::chrono::seconds(10);
 
+// By its name; an alert's buttons are found by their label too ("press:Cool").
+BButton* FindButtonIn(BView* view, const std::string& name, bool byLabel)
+{
+	auto* button = dynamic_cast<BButton*>(view);
+	if (button != nullptr && name == (byLabel ? button->Label() : button->Name()))
+		return button;
+	for (int32 index = 0; index < view->CountChildren(); index++) {
+		if (BButton* found = FindButtonIn(view->ChildAt(index), name, byLabel))
+			return found;
+	}
+	return nullptr;
+}
+
+BButton* FindButton(BWindow* window, const std::string& name)
+{
+	for (bool byLabel : {false, true}) {
+		for (int32 index = 0; index < window->CountChildren(); index++) {
+			if (BButton* found = FindButtonIn(window->ChildAt(index), name, byLabel))
+				return found;
+		}
+	}
+	return nullptr;
+}
+
 }  // namespace
 
 RenderSession::RenderSession(int32 width, int32 height, color_space space, bool timing)
@@ -136,7 +160,7 @@ bool RenderSession::FindButtonCentre(const std::string& name, BPoint* centre)
 			BWindow* window = app->WindowAt(index);
 			if (window == nullptr || window->IsHidden() || !window->LockWithTimeout(200000))
 				continue;
-			auto* button = dynamic_cast<BButton*>(window->FindView(name.c_str()));
+			BButton* button = FindButton(window, name);
 			if (button != nullptr) {
 				const BRect bounds = button->Bounds();
 				*centre = button->ConvertToWindow(BPoint(bounds.Width() / 2, bounds.Height() / 2))

@@ -18,6 +18,7 @@ const char* const kUsage =
 	"  --timing       after each step, print \"STEP: N ms\": the time from the step's input to idle\n"
 	"STEP, run in order; after each the tool waits until the program is idle:\n"
 	"  press:NAME     a primary click at the centre of the button whose name is NAME\n"
+	"                 (an alert's buttons also by their label: press:Cool)\n"
 	"  click:B        mouse-down and mouse-up at the screen's centre with buttons mask B\n"
 	"  click:B@X,Y    the same at the point (X, Y)\n"
 	"  key:KEY        one key press: Tab, Shift+Tab, space, Return, Escape, Alt+q\n"
