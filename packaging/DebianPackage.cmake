@@ -11,6 +11,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Full-screen monitor test utility")
 set(CPACK_PACKAGE_DESCRIPTION
   "Plavora shows a test card and full-screen test patterns (geometry, colour, moire) for adjusting a monitor, one physical pixel per pixel.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# Stripping keeps the resource section: strip drops symbols and debugging data only.
+set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -25,6 +25,8 @@ std::string Quote(const uint8* bytes, size_t size)
 			quoted += char(c);
 		} else if (c == '\n')
 			quoted += "\\n";
+		else if (c == '\t')
+			quoted += "\\t";
 		else if (IsPrintable(c))
 			quoted += char(c);
 		else {
@@ -60,7 +62,7 @@ std::string DescribeVersionRecord(const char* kind, const version_info& info)
 		= variety != nullptr ? variety : "variety " + std::to_string(info.variety);
 	return std::string(kIndent) + kind + " " + std::to_string(info.major) + "."
 		+ std::to_string(info.middle) + "." + std::to_string(info.minor) + " " + varietyText
-		+ " " + std::to_string(info.internal) + ", short " + QuoteText(info.short_info)
+		+ ", internal " + std::to_string(info.internal) + ", short " + QuoteText(info.short_info)
 		+ ", long " + QuoteText(info.long_info) + "\n";
 }
 
