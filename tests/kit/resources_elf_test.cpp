@@ -236,7 +236,8 @@ TEST_P(ElfSectionTest, ANameRunningOffTheNamesIsNoMatch)
 	ElfBuilder builder = SampleElf(GetParam());
 	std::vector<uint8> bytes = builder.Build();
 	// The names section shrunk to end inside ".plavora.rsrc", without its NUL.
-	const size_t namesSizeAt = builder.SectionHeaderAt(builder.NamesIndex()) + builder.SizeFieldAt();
+	const size_t namesSizeAt
+		= builder.SectionHeaderAt(builder.NamesIndex()) + builder.SizeFieldAt();
 	builder.Put(bytes, namesSizeAt, 1 + 6 + 5, builder.WordSize());
 	std::span<const uint8> contents;
 	EXPECT_EQ(Find(bytes, &contents), B_NAME_NOT_FOUND);

@@ -23,7 +23,8 @@ class IdentityTest : public testing::Test {
 protected:
 	void SetUp() override
 	{
-		ASSERT_EQ(fResources.SetTo(kProgram.c_str()), B_OK) << kProgram << ": " << fResources.Problem();
+		ASSERT_EQ(fResources.SetTo(kProgram.c_str()), B_OK)
+			<< kProgram << ": " << fResources.Problem();
 	}
 
 	std::vector<uint8> Load(type_code type, int32 id) const
@@ -97,7 +98,9 @@ TEST_F(IdentityTest, TheVersionIsZeroOneZeroDevelopmentThenAnEmptySystemVersion)
 	const std::vector<uint8> bytes = Load('APPV', 1);
 	ASSERT_EQ(bytes.size(), 2 * kit::B_VERSION_INFO_SIZE);
 	const std::vector<uint8> numbers(bytes.begin(), bytes.begin() + 20);
-	const std::vector<uint8> expected = {0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+	// major 0, middle 1, minor 0, variety 0 (development), internal 0, little-endian
+	const std::vector<uint8> expected
+		= {0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 	EXPECT_EQ(numbers, expected);
 
 	version_info app;

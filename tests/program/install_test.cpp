@@ -92,7 +92,8 @@ TEST_F(InstallTest, PutsTheProgramTheDesktopEntryAndTheIconsUnderThePrefix)
 	struct stat info;
 	ASSERT_EQ(stat(Installed("/usr/bin/plavora").c_str(), &info), 0);
 	EXPECT_TRUE(info.st_mode & S_IXUSR);
-	EXPECT_TRUE(std::filesystem::is_regular_file(Installed("/usr/share/applications/plavora.desktop")));
+	EXPECT_TRUE(
+		std::filesystem::is_regular_file(Installed("/usr/share/applications/plavora.desktop")));
 	for (const IconSize& size : kIconSizes)
 		EXPECT_TRUE(std::filesystem::is_regular_file(Installed(IconPath(size.side)))) << size.side;
 	// The build's own tools stay in the build.
@@ -170,7 +171,9 @@ TEST_F(InstallTest, TheInstalledRenderToolFindsThePictures)
 	std::ifstream file(work.Path("calls.jsonl"));
 	std::stringstream calls;
 	calls << file.rdbuf();
-	const std::regex drawBitmap(R"re("op":"DrawBitmap".*"args":\[[^,\]]+,[^,\]]+,([0-9.]+),([0-9.]+)\])re");
+	// The last two arguments are the picture's width and height: zero for no picture.
+	const std::regex drawBitmap(
+		R"re("op":"DrawBitmap".*"args":\[[^,\]]+,[^,\]]+,([0-9.]+),([0-9.]+)\])re");
 	int pictures = 0;
 	for (const std::string& line : Lines(calls.str())) {
 		std::smatch match;

@@ -29,9 +29,11 @@ int main(int argc, char** argv)
 {
 	long id;
 	long side;
-	if (argc != 6 || std::string(argv[2]).size() != 4 || !ParseNumber(argv[3], INT32_MIN, INT32_MAX, &id)
+	if (argc != 6 || std::string(argv[2]).size() != 4
+		|| !ParseNumber(argv[3], INT32_MIN, INT32_MAX, &id)
 		|| !ParseNumber(argv[4], 1, 4096, &side)) {
-		std::fprintf(stderr, "usage: plavora-iconpng FILE TYPE ID SIDE OUTPUT  (TYPE such as ICON)\n");
+		std::fprintf(stderr,
+			"usage: plavora-iconpng FILE TYPE ID SIDE OUTPUT  (TYPE such as ICON)\n");
 		return 2;
 	}
 	const char* code = argv[2];
