@@ -190,7 +190,8 @@ class XServer:
 
     def capture(self, path):
         """The whole screen as a picture file (ImageMagick's import)."""
-        self.run("import", "-display", self.display, "-window", "root", path)
+        # PNG24: left to itself, ImageMagick writes a one-colour screen as a 1-bit grey picture.
+        self.run("import", "-display", self.display, "-window", "root", "PNG24:" + path)
         return path
 
     def window_ids(self, name):

@@ -1,0 +1,124 @@
+"""Plavora itself in a real X window: real clicks through every screen, each capture equal to
+what the render tool shows after the same steps."""
+import os
+import subprocess
+import time
+import unittest
+
+from e2e_harness import Program, XServer, binary, compare_rgb, output_dir, read_rgb
+
+WIDTH, HEIGHT = 1024, 768
+
+# Centres of main-screen buttons at 1024 x 768: their left-top corners plus half a button.
+BUTTONS = {
+    "Geometry": (259.75, 515.33),
+    "Color": (339.75, 515.33),
+    "Moire": (339.75, 542.33),
+    "About": (603.25, 611.17),
+    "Quit": (683.25, 611.17),
+}
+
+# (x button, render-tool step) for every page of each screen and back to the test card.
+SCREENS = {
+    "color": ("Color", 5),
+    "geometry": ("Geometry", 4),
+    "moire": ("Moire", 4),
+}
+
+
+def button_centre(name):
+    left, top = BUTTONS[name]
+    return int(left + 30), int(top + 10)
+
+
+class PlavoraTest(unittest.TestCase):
+    def setUp(self):
+        self.out = output_dir(self.id())
+        self.server = XServer(WIDTH, HEIGHT, 24, log_dir=self.out)
+        self.addCleanup(self.server.stop)
+        self.server.start()
+        self.program = Program(self.server, [binary("plavora")], self.out)
+        self.addCleanup(self.program.stop)
+        self.program.start()
+        self.program.wait_for_frames(1)
+        self.settle()
+
+    def settle(self, quiet=0.4, timeout=10.0):
+        """Waits until no frame has been presented for a while: the click's redraws are done."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            frames = self.program.frames()
+            if frames and time.monotonic() - frames[-1] >= quiet:
+                return
+            time.sleep(0.05)
+        self.fail("the program kept presenting frames")
+
+    def click(self, x, y, button=1):
+        self.server.click(x, y, button)
+        self.settle()
+
+    def render(self, steps, names):
+        """The render tool's pictures after the same steps, by name."""
+        paths = {name: os.path.join(self.out, f"render-{name}.png") for name in names}
+        argv = [binary("plavora-render"), "--size", f"{WIDTH}x{HEIGHT}"]
+        argv += [step.format(**paths) for step in steps]
+        subprocess.run(argv, check=True, timeout=60, stdin=subprocess.DEVNULL, cwd=self.out)
+        return paths
+
+    def assert_screen_equals(self, rendered, name):
+        captured = self.server.capture(os.path.join(self.out, f"x-{name}.png"))
+        differing, first = compare_rgb(read_rgb(rendered, WIDTH, HEIGHT),
+                                       read_rgb(captured, WIDTH, HEIGHT), WIDTH)
+        self.assertEqual(differing, 0,
+                         f"{name}: {differing} pixels differ; first at {first[:2]}: render "
+                         f"{first[2]}, X screen {first[3]} ({rendered}, {captured})"
+                         if first else name)
+
+    def step_through(self, screen):
+        button, pages = SCREENS[screen]
+        names = ["card"] + [f"{screen}-{page}" for page in range(1, pages + 1)] + ["back"]
+        steps = ["png:{card}", f"press:{button}"]
+        for page in range(1, pages + 1):
+            steps += [f"png:{{{screen}-{page}}}", "click:1"]
+        steps.append("png:{back}")
+        rendered = self.render(steps, names)
+
+        self.assert_screen_equals(rendered["card"], "card")
+        self.click(*button_centre(button))
+        for page in range(1, pages + 1):
+            self.assert_screen_equals(rendered[f"{screen}-{page}"], f"{screen}-{page}")
+            self.click(WIDTH // 2, HEIGHT // 2)
+        self.assert_screen_equals(rendered["back"], "back")
+
+    def test_color_pages_with_real_clicks(self):
+        self.step_through("color")
+
+    def test_geometry_pages_with_real_clicks(self):
+        self.step_through("geometry")
+
+    def test_moire_pages_with_real_clicks(self):
+        self.step_through("moire")
+
+    def test_right_click_on_the_first_page_returns_to_the_card(self):
+        rendered = self.render(["png:{card}"], ["card"])
+        self.click(*button_centre("Moire"))
+        self.click(10, 10, button=3)
+        self.assert_screen_equals(rendered["card"], "card")
+
+    def test_about_alert_shows_and_cool_dismisses_it(self):
+        rendered = self.render(["press:About", "png:{about}", "press:Cool", "png:{card}"],
+                               ["about", "card"])
+        self.click(*button_centre("About"))
+        self.assert_screen_equals(rendered["about"], "about")
+        # Return chooses "Cool", the alert's only button.
+        self.server.key("Return")
+        self.settle()
+        self.assert_screen_equals(rendered["card"], "card")
+
+    def test_quit_button_ends_with_status_0(self):
+        self.server.click(*button_centre("Quit"))
+        self.assertEqual(self.program.wait(10), 0, self.program.stderr())
+
+
+if __name__ == "__main__":
+    unittest.main()
