@@ -15,4 +15,7 @@ public:
 
 	BScreen fScreen;
 	BRect fScreenFrame;
+
+private:
+	void DrawCentredSquare();
 };

@@ -1,37 +1,40 @@
 #include "ReferenceFigure.h"
 
+namespace {
+
+// One family of grid lines: the cursor starts one step in and moves on while the exact double
+// sum stays strictly below the far edge, comparing the sum and not the rounded cursor: the drift
+// of the rounded sums decides whether a last line lands on the far edge.
+template <typename StrokeAt>
+void StrokeGridLines(double step, float farEdge, float& cursor, float& stepMember,
+	StrokeAt strokeAt)
+{
+	stepMember = float(step);
+	cursor = float(step);
+	if (!(step < farEdge))
+		return;
+	double sum;
+	do {
+		strokeAt(cursor);
+		sum = double(cursor) + double(stepMember);
+		cursor = float(sum);
+	} while (sum < farEdge);
+}
+
+}  // namespace
+
 void DrawReferenceGrid(BView* view, const BRect& frame, int32 columns, int32 rows,
 	GridCursors cursors)
 {
 	view->StrokeRect(frame, B_SOLID_HIGH);
-
-	// The loops compare the exact double sum with the edge, not the rounded cursor: the
-	// drift of the rounded sums decides whether a last line lands on the bottom edge.
-	const double columnWidth = double(frame.right) * (1.0 / columns);
-	cursors.stepX = float(columnWidth);
-	cursors.x = float(columnWidth);
-	if (columnWidth < frame.right) {
-		double sum;
-		do {
-			view->StrokeLine(BPoint(cursors.x, frame.top), BPoint(cursors.x, frame.bottom),
-				B_SOLID_HIGH);
-			sum = double(cursors.x) + double(cursors.stepX);
-			cursors.x = float(sum);
-		} while (sum < frame.right);
-	}
-
-	const double rowHeight = double(frame.bottom) / rows;
-	cursors.stepY = float(rowHeight);
-	cursors.y = float(rowHeight);
-	if (rowHeight < frame.bottom) {
-		double sum;
-		do {
-			view->StrokeLine(BPoint(frame.left, cursors.y), BPoint(frame.right, cursors.y),
-				B_SOLID_HIGH);
-			sum = double(cursors.y) + double(cursors.stepY);
-			cursors.y = float(sum);
-		} while (sum < frame.bottom);
-	}
+	StrokeGridLines(double(frame.right) * (1.0 / columns), frame.right, cursors.x, cursors.stepX,
+		[&](float x) {
+			view->StrokeLine(BPoint(x, frame.top), BPoint(x, frame.bottom), B_SOLID_HIGH);
+		});
+	StrokeGridLines(double(frame.bottom) / rows, frame.bottom, cursors.y, cursors.stepY,
+		[&](float y) {
+			view->StrokeLine(BPoint(frame.left, y), BPoint(frame.right, y), B_SOLID_HIGH);
+		});
 }
 
 void DrawCircleSet(BView* view, const BScreen& screen, const BRect& frame)
