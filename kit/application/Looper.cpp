@@ -74,7 +74,11 @@ bool BLooper::Lock()
 
 bool BLooper::LockWithTimeout(bigtime_t timeoutMicroseconds)
 {
-	if (!fLock.try_lock_for(std::chrono::microseconds(timeoutMicroseconds)))
+	// A steady-clock deadline becomes pthread_mutex_clocklock, which ThreadSanitizer (GCC 12,
+	// Clang 14) does not see, so it then reports every unlock as one of an unlocked mutex.
+	const auto deadline = std::chrono::system_clock::now()
+		+ std::chrono::microseconds(timeoutMicroseconds);
+	if (!fLock.try_lock_until(deadline))
 		return false;
 	fLockCount++;
 	return true;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include <AppDefs.h>
@@ -53,24 +54,26 @@ RenderSession::~RenderSession()
 {
 	fDisplay.StopLog();
 	if (fProgram.joinable()) {
-		if (fFinished)
-			fProgram.join();
-		else
-			fProgram.detach();
+		// The program still runs on the display this object owns: ending the process is the
+		// only way out that does not pull the display from under it.
+		if (!fFinished) {
+			std::fflush(stdout);
+			std::_Exit(kNotIdle);
+		}
+		fProgram.join();
 	}
 	kit::Display::Install(nullptr);
 }
 
 int RenderSession::Run(const std::vector<RenderStep>& steps)
 {
-	if (!Start())
+	int status = Start() ? kOK : kNotIdle;
+	for (size_t index = 0; status == kOK && index < steps.size(); index++)
+		status = Perform(steps[index]);
+	// A failed step still ends the program, before its display goes.
+	if (!QuitProgram())
 		return kNotIdle;
-	for (const RenderStep& step : steps) {
-		const int status = Perform(step);
-		if (status != kOK)
-			return status;
-	}
-	return QuitProgram() ? kOK : kNotIdle;
+	return status;
 }
 
 bool RenderSession::Start()
