@@ -229,6 +229,7 @@ void BWindow::DrawFrame()
 		for (BView* view : fViews)
 			view->DrawTree(*fPainter, bounds, BPoint(0, 0));
 		fDrawing = false;
+		fPainter->Finish();
 	}
 	if (kit::Display* display = kit::Display::Current())
 		display->FrameReady(this);

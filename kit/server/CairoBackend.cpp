@@ -5,10 +5,16 @@
 #include <fontconfig/fontconfig.h>
 
 #include <cmath>
+#include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <numbers>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include <BoundedCache.h>
 
 namespace kit {
 
@@ -33,9 +39,9 @@ std::mutex sFontMutex;
 
 cairo_font_face_t* FontFace(const FontSpec& font)
 {
-	static std::map<std::string, cairo_font_face_t*> faces;
+	static std::map<std::pair<std::string, std::string>, cairo_font_face_t*> faces;
 	std::lock_guard<std::mutex> lock(sFontMutex);
-	const std::string key = font.family + "\n" + font.style;
+	const std::pair<std::string, std::string> key(font.family, font.style);
 	auto found = faces.find(key);
 	if (found != faces.end())
 		return found->second;
@@ -62,12 +68,14 @@ void UseFont(cairo_t* context, const FontSpec& font)
 {
 	cairo_set_font_face(context, FontFace(font));
 	cairo_set_font_size(context, std::isfinite(font.size) && font.size > 0 ? font.size : 0.0);
-	cairo_font_options_t* options = cairo_font_options_create();
-	cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-	cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-	cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+	static cairo_font_options_t* const options = [] {
+		cairo_font_options_t* made = cairo_font_options_create();
+		cairo_font_options_set_antialias(made, CAIRO_ANTIALIAS_GRAY);
+		cairo_font_options_set_hint_style(made, CAIRO_HINT_STYLE_NONE);
+		cairo_font_options_set_hint_metrics(made, CAIRO_HINT_METRICS_OFF);
+		return made;
+	}();
 	cairo_set_font_options(context, options);
-	cairo_font_options_destroy(options);
 }
 
 // cairo refuses a whole string with one bad byte; replace each with U+FFFD instead.
@@ -91,6 +99,57 @@ std::string ValidUtf8(const char* text)
 		}
 	}
 	return result;
+}
+
+// A key holding every byte of a text, its font and the numbers given, each part led by its
+// length, so that calls that differ in anything never share one. Built in a buffer of the
+// thread's own, so a lookup that finds its key allocates nothing.
+const std::string& TextKey(const FontSpec& font, const char* text,
+	std::initializer_list<double> numbers)
+{
+	thread_local std::string key;
+	key.clear();
+	auto append = [](const void* bytes, size_t size) {
+		key.append(static_cast<const char*>(bytes), size);
+	};
+	auto appendText = [&](const char* part, size_t size) {
+		append(&size, sizeof size);
+		append(part, size);
+	};
+	appendText(font.family.data(), font.family.size());
+	appendText(font.style.data(), font.style.size());
+	append(&font.size, sizeof font.size);
+	appendText(text, std::strlen(text));
+	for (double number : numbers)
+		append(&number, sizeof number);
+	return key;
+}
+
+constexpr size_t kMostTexts = 1024;
+
+using GlyphRun = std::shared_ptr<const std::vector<cairo_glyph_t>>;
+
+// The glyphs cairo_show_text would place for a text from the context's current point: laid
+// out by the same call, from the same point, so showing them draws the very same pixels.
+GlyphRun LayOut(cairo_t* context, const char* text, const FontSpec& font)
+{
+	static BoundedCache<GlyphRun> runs(kMostTexts);
+	double x, y;
+	cairo_get_current_point(context, &x, &y);
+	const std::string& key = TextKey(font, text, {x, y});
+	if (std::optional<GlyphRun> known = runs.Find(key))
+		return *known;
+	const std::string valid = ValidUtf8(text);
+	cairo_glyph_t* glyphs = nullptr;
+	int count = 0;
+	const cairo_status_t status = cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(context),
+		x, y, valid.c_str(), int(valid.size()), &glyphs, &count, nullptr, nullptr, nullptr);
+	auto run = std::make_shared<std::vector<cairo_glyph_t>>();
+	if (status == CAIRO_STATUS_SUCCESS && count > 0)
+		run->assign(glyphs, glyphs + count);
+	cairo_glyph_free(glyphs);
+	runs.Insert(key, run);
+	return run;
 }
 
 void SetSource(cairo_t* context, rgb_color color)
@@ -188,15 +247,16 @@ void CairoBackend::StrokeLine(double x0, double y0, double x1, double y1, double
 double CairoBackend::DrawString(const char* text, double x, double y, const FontSpec& font,
 	rgb_color color, const PixelRect& clip)
 {
-	const std::string valid = ValidUtf8(text);
-	const double advance = MeasureString(valid.c_str(), font);
+	const double advance = MeasureString(text, font);
 	if (clip.IsEmpty() || !WithinCairoRange({x, y, double(font.size)}))
 		return advance;
 	cairo_t* context = ClippedContext(fSurface, clip);
 	UseFont(context, font);
 	SetSource(context, color);
 	cairo_move_to(context, x + kPixelCentre, y + kPixelCentre);
-	cairo_show_text(context, valid.c_str());
+	const GlyphRun run = LayOut(context, text, font);
+	if (!run->empty())
+		cairo_show_glyphs(context, run->data(), int(run->size()));
 	cairo_destroy(context);
 	cairo_surface_mark_dirty(fSurface);
 	return advance;
@@ -206,6 +266,10 @@ double MeasureString(const char* text, const FontSpec& font)
 {
 	if (text == nullptr || *text == '\0' || !(font.size > 0) || !std::isfinite(font.size))
 		return 0;
+	static BoundedCache<double> advances(kMostTexts);
+	const std::string& key = TextKey(font, text, {});
+	if (std::optional<double> known = advances.Find(key))
+		return *known;
 	// Measuring draws nothing, so one scratch surface serves every thread.
 	static cairo_surface_t* const scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
 	cairo_t* context = cairo_create(scratch);
@@ -214,6 +278,7 @@ double MeasureString(const char* text, const FontSpec& font)
 	cairo_text_extents_t extents;
 	cairo_text_extents(context, valid.c_str(), &extents);
 	cairo_destroy(context);
+	advances.Insert(key, extents.x_advance);
 	return extents.x_advance;
 }
 

@@ -107,32 +107,85 @@ void Display::FrameReady(BWindow*)
 	Present();
 }
 
+// Windows below one that hides the whole screen cannot be seen, nor can the black beneath them.
 void Display::ComposeLocked()
 {
 	const ScreenMode mode = Mode();
+	const std::optional<size_t> covering = CoveringWindowLocked(mode);
+	fScreenWindow = nullptr;
+	if (fMayShowWindowBuffer && covering && *covering + 1 == fWindows.size()
+		&& FitsScreenExactly(fWindows.back(), mode)) {
+		fScreenWindow = fWindows.back();
+		// The copy is not needed while the window's own buffer is shown.
+		fScreen = Surface{};
+		return;
+	}
 	if (fScreen.width != mode.width || fScreen.height != mode.height)
 		fScreen.Resize(mode.width, mode.height);
-	else
+	else if (!covering)
 		std::fill(fScreen.pixels.begin(), fScreen.pixels.end(), 0xff000000u);
-	for (BWindow* window : fWindows) {
-		std::lock_guard<std::mutex> bufferLock(window->BufferLock());
-		const Surface& buffer = window->Buffer();
-		const BRect frame = window->Frame();
-		int64 originX = 0, originY = 0;
-		PixelOf(frame.left, &originX);
-		PixelOf(frame.top, &originY);
-		const PixelRect target = PixelRect{int32(std::clamp<int64>(originX, -buffer.width, fScreen.width)),
-			int32(std::clamp<int64>(originY, -buffer.height, fScreen.height)), 0, 0};
-		const PixelRect placed{target.left, target.top, target.left + buffer.width - 1,
-			target.top + buffer.height - 1};
-		const PixelRect visible = placed.Intersect(fScreen.Bounds());
-		if (visible.IsEmpty())
-			continue;
-		for (int32 y = visible.top; y <= visible.bottom; y++) {
-			const uint32* source = buffer.Row(y - placed.top) + (visible.left - placed.left);
-			std::memcpy(fScreen.Row(y) + visible.left, source, size_t(visible.Width()) * 4);
-		}
+	for (size_t index = covering.value_or(0); index < fWindows.size(); index++)
+		CopyWindowLocked(fWindows[index]);
+}
+
+namespace {
+
+// Where a window's buffer lands on a screen of that size, before clipping to it.
+PixelRect PlacedOnScreen(BWindow* window, const Surface& buffer, int32 screenWidth,
+	int32 screenHeight)
+{
+	const BRect frame = window->Frame();
+	int64 originX = 0, originY = 0;
+	PixelOf(frame.left, &originX);
+	PixelOf(frame.top, &originY);
+	const int32 left = int32(std::clamp<int64>(originX, -buffer.width, screenWidth));
+	const int32 top = int32(std::clamp<int64>(originY, -buffer.height, screenHeight));
+	return PixelRect{left, top, left + buffer.width - 1, top + buffer.height - 1};
+}
+
+}  // namespace
+
+void Display::CopyWindowLocked(BWindow* window)
+{
+	std::lock_guard<std::mutex> bufferLock(window->BufferLock());
+	const Surface& buffer = window->Buffer();
+	const PixelRect placed = PlacedOnScreen(window, buffer, fScreen.width, fScreen.height);
+	const PixelRect visible = placed.Intersect(fScreen.Bounds());
+	if (visible.IsEmpty())
+		return;
+	for (int32 y = visible.top; y <= visible.bottom; y++) {
+		const uint32* source = buffer.Row(y - placed.top) + (visible.left - placed.left);
+		std::memcpy(fScreen.Row(y) + visible.left, source, size_t(visible.Width()) * 4);
 	}
+}
+
+// A buffer's size never changes once its window is made, so reading it needs no buffer lock,
+// and a window busy drawing does not hold up the others' frames.
+std::optional<size_t> Display::CoveringWindowLocked(const ScreenMode& mode) const
+{
+	const PixelRect screen{0, 0, mode.width - 1, mode.height - 1};
+	for (size_t index = fWindows.size(); index-- > 0;) {
+		BWindow* window = fWindows[index];
+		if (PlacedOnScreen(window, window->Buffer(), mode.width, mode.height).Contains(screen))
+			return index;
+	}
+	return std::nullopt;
+}
+
+bool Display::FitsScreenExactly(BWindow* window, const ScreenMode& mode) const
+{
+	const PixelRect placed = PlacedOnScreen(window, window->Buffer(), mode.width, mode.height);
+	return placed == PixelRect{0, 0, mode.width - 1, mode.height - 1};
+}
+
+void Display::ReadScreenLocked(const std::function<void(const Surface&)>& read) const
+{
+	if (fScreenWindow == nullptr) {
+		read(fScreen);
+		return;
+	}
+	std::lock_guard<std::mutex> bufferLock(fScreenWindow->BufferLock());
+	read(fScreenWindow->Buffer());
 }
 
 BWindow* Display::WindowForInputLocked(BPoint where) const

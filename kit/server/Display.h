@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include <GraphicsDefs.h>
@@ -58,17 +60,30 @@ protected:
 	// The composed screen has changed; called with fComposeLock held.
 	virtual void Present() = 0;
 
+	// Lets the screen be the buffer of a window that alone covers it exactly, instead of a copy
+	// of it; such a display reads the screen through ReadScreenLocked, never fScreen itself.
+	void ShowWindowBuffersDirectly() { fMayShowWindowBuffer = true; }
+	// Calls read with the composed screen; the caller holds fComposeLock.
+	void ReadScreenLocked(const std::function<void(const Surface&)>& read) const;
+
 	mutable std::mutex fComposeLock;
 	Surface fScreen;  // guarded by fComposeLock
 
 private:
 	void ComposeLocked();
+	void CopyWindowLocked(BWindow* window);
+	// The index of the topmost window that hides every pixel of the screen, or none.
+	std::optional<size_t> CoveringWindowLocked(const ScreenMode& mode) const;
+	bool FitsScreenExactly(BWindow* window, const ScreenMode& mode) const;
 	BWindow* WindowForInputLocked(BPoint where) const;
 
 	mutable std::mutex fModeLock;
 	ScreenMode fMode;  // guarded by fModeLock
 	std::vector<BWindow*> fWindows;  // bottom to top, guarded by fComposeLock
 	BWindow* fMouseWindow = nullptr;  // the window that got the last mouse-down
+	bool fMayShowWindowBuffer = false;
+	// The window whose buffer is the screen, or null; guarded by fComposeLock.
+	BWindow* fScreenWindow = nullptr;
 };
 
 }  // namespace kit

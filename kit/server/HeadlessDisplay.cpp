@@ -8,6 +8,7 @@ namespace kit {
 
 HeadlessDisplay::HeadlessDisplay(int32 width, int32 height, color_space space)
 {
+	ShowWindowBuffersDirectly();
 	Display::SetMode(ScreenMode{width, height, space});
 }
 
@@ -62,13 +63,17 @@ bool HeadlessDisplay::WaitForWindows(int32 count, std::chrono::milliseconds time
 Surface HeadlessDisplay::Screenshot() const
 {
 	std::lock_guard<std::mutex> lock(fComposeLock);
-	return fScreen;
+	Surface screen;
+	ReadScreenLocked([&](const Surface& composed) { screen = composed; });
+	return screen;
 }
 
 status_t HeadlessDisplay::WritePNG(const char* path) const
 {
 	std::lock_guard<std::mutex> lock(fComposeLock);
-	return WriteSurfacePNG(fScreen, path);
+	status_t status = B_ERROR;
+	ReadScreenLocked([&](const Surface& composed) { status = WriteSurfacePNG(composed, path); });
+	return status;
 }
 
 int64 HeadlessDisplay::FramesComposed() const

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include <CairoBackend.h>
 
@@ -30,6 +31,51 @@ double HalfPenExtent(double penSize)
 	if (!(penSize > 1))
 		return 0;
 	return (std::min(penSize, kFarOutside) - 1) / 2;
+}
+
+// How many pixels from the first are opaque, at most count; eight at a time while they are.
+int64 OpaqueRun(const uint32* pixels, int64 count)
+{
+	int64 run = 0;
+	while (run + 8 <= count) {
+		uint32 all = pixels[run];
+		for (int k = 1; k < 8; k++)
+			all &= pixels[run + k];
+		if ((all >> 24) != 0xff)
+			break;
+		run += 8;
+	}
+	while (run < count && (pixels[run] >> 24) == 0xff)
+		run++;
+	return run;
+}
+
+uint32 BlendPixel(uint32 source, uint32 target)
+{
+	const uint32 alpha = source >> 24;
+	auto blend = [alpha](uint32 src, uint32 dst) {
+		return (src * alpha + dst * (255 - alpha) + 127) / 255;
+	};
+	const uint32 r = blend((source >> 16) & 0xff, (target >> 16) & 0xff);
+	const uint32 g = blend((source >> 8) & 0xff, (target >> 8) & 0xff);
+	const uint32 b = blend(source & 0xff, target & 0xff);
+	return 0xff000000u | (r << 16) | (g << 8) | b;
+}
+
+// Opaque pixels replace the target, transparent ones leave it, the others blend over it.
+void BlendRow(const uint32* source, uint32* target, int64 count)
+{
+	for (int64 column = 0; column < count;) {
+		const int64 opaque = OpaqueRun(source + column, count - column);
+		if (opaque > 0) {
+			std::memcpy(target + column, source + column, size_t(opaque) * 4);
+			column += opaque;
+			continue;
+		}
+		if ((source[column] >> 24) != 0)
+			target[column] = BlendPixel(source[column], target[column]);
+		column++;
+	}
 }
 
 }  // namespace
@@ -77,6 +123,18 @@ void Painter::Fill(const PixelRect& area, rgb_color color)
 	FillPixels(area, Paint{color, color, B_SOLID_HIGH});
 }
 
+void Painter::Finish()
+{
+	WritePending();
+}
+
+void Painter::WritePending()
+{
+	fPending.WriteInto(fSurface);
+}
+
+// Solid fills are kept back; the others, and everything that reads the surface, write them
+// first.
 void Painter::FillPixels(const PixelRect& area, const Paint& paint)
 {
 	const PixelRect target = area.Intersect(fClip);
@@ -85,12 +143,20 @@ void Painter::FillPixels(const PixelRect& area, const Paint& paint)
 	bool high;
 	if (IsSolid(paint.fill, &high)) {
 		const uint32 value = PixelValue(high ? paint.high : paint.low);
-		for (int32 y = target.top; y <= target.bottom; y++) {
-			uint32* row = fSurface.Row(y);
-			std::fill(row + target.left, row + target.right + 1, value);
+		// A line plotted pixel by pixel would only crowd the queue.
+		if (target.Width() == 1 && target.Height() == 1) {
+			WritePending();
+			fSurface.Row(target.top)[target.left] = value;
+			return;
 		}
+		if (fPending.IsFull())
+			WritePending();
+		fPending.Add(target, value);
 		return;
 	}
+	// A pattern, too, writes every pixel of its area.
+	fPending.DropCoveredBy(target);
+	WritePending();
 	const uint32 highValue = PixelValue(paint.high);
 	const uint32 lowValue = PixelValue(paint.low);
 	for (int32 y = target.top; y <= target.bottom; y++) {
@@ -208,36 +274,21 @@ void Painter::DrawBitmap(const uint32* pixels, int32 width, int32 height, int32 
 	int64 left, top;
 	if (pixels == nullptr || !PixelOf(x, &left) || !PixelOf(y, &top))
 		return;
+	WritePending();
 	const int64 fromX = std::max<int64>(left, fClip.left);
 	const int64 toX = std::min<int64>(left + width - 1, fClip.right);
 	const int64 fromY = std::max<int64>(top, fClip.top);
 	const int64 toY = std::min<int64>(top + height - 1, fClip.bottom);
 	for (int64 row = fromY; row <= toY; row++) {
-		const uint32* source = pixels + (row - top) * stride;
-		uint32* target = fSurface.Row(int32(row));
-		for (int64 column = fromX; column <= toX; column++) {
-			const uint32 s = source[column - left];
-			const uint32 alpha = s >> 24;
-			if (alpha == 255) {
-				target[column] = s;
-				continue;
-			}
-			if (alpha == 0)
-				continue;
-			const uint32 d = target[column];
-			auto blend = [alpha](uint32 src, uint32 dst) {
-				return (src * alpha + dst * (255 - alpha) + 127) / 255;
-			};
-			const uint32 r = blend((s >> 16) & 0xff, (d >> 16) & 0xff);
-			const uint32 g = blend((s >> 8) & 0xff, (d >> 8) & 0xff);
-			const uint32 b = blend(s & 0xff, d & 0xff);
-			target[column] = 0xff000000u | (r << 16) | (g << 8) | b;
-		}
+		const uint32* source = pixels + (row - top) * stride + (fromX - left);
+		BlendRow(source, fSurface.Row(int32(row)) + fromX, toX - fromX + 1);
 	}
 }
 
+// What cairo draws lands over everything drawn before it.
 CairoBackend& Painter::Cairo()
 {
+	WritePending();
 	if (!fCairo)
 		fCairo = std::make_unique<CairoBackend>(fSurface);
 	return *fCairo;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include <GraphicsDefs.h>
+#include <PendingFills.h>
 #include <Surface.h>
 
 namespace kit {
@@ -35,7 +36,10 @@ public:
 	void SetClip(const PixelRect& clip);
 	const PixelRect& Clip() const { return fClip; }
 
+	// Fills may be kept back and written later, together, each pixel ending as if written at
+	// once; Finish writes them, and must come before anyone else reads the surface.
 	void Fill(const PixelRect& area, rgb_color color);
+	void Finish();
 	void FillRect(double left, double top, double right, double bottom, const Paint& paint);
 	void StrokeRect(double left, double top, double right, double bottom, double penSize,
 		const Paint& paint);
@@ -53,11 +57,13 @@ public:
 
 private:
 	void FillPixels(const PixelRect& area, const Paint& paint);
+	void WritePending();
 	void PlotLinePixels(int64 x0, int64 y0, int64 x1, int64 y1, const Paint& paint);
 	CairoBackend& Cairo();
 
 	Surface& fSurface;
 	PixelRect fClip;
+	PendingFills fPending;
 	std::unique_ptr<CairoBackend> fCairo;
 };
 

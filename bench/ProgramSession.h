@@ -1,0 +1,45 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+#include <HeadlessDisplay.h>
+
+#include "BenchPages.h"
+
+class BView;
+
+// The real program, run as main() runs it, on a headless screen of one size, with the drawing
+// log off: it is shown a page, then asked to draw it again and again.
+class ProgramSession {
+public:
+	ProgramSession(int32 width, int32 height);
+	~ProgramSession();
+
+	ProgramSession(const ProgramSession&) = delete;
+	ProgramSession& operator=(const ProgramSession&) = delete;
+
+	bool Started() const { return fStarted; }
+	// Navigates as a user would: back to the main screen, then in by the button and page by page.
+	bool Show(const BenchPage& page);
+	// Invalidates the shown view and waits until the frame is drawn and composed; false if it
+	// did not compose exactly one frame.
+	bool Redraw();
+
+	kit::HeadlessDisplay& Display() { return fDisplay; }
+
+private:
+	bool ReturnToMainScreen();
+	bool IsShowing(const BenchPage& page);
+	BView* ShownView();
+	int32 ScreenIDOf(BView* view) const;
+	void Post(uint32 command, int32 screenID = -1);
+	bool WaitForIdle();
+
+	kit::HeadlessDisplay fDisplay;
+	std::thread fProgram;
+	std::atomic<bool> fFinished{false};
+	bool fStarted = false;
+	BView* fShown = nullptr;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+// The time of each page's frame at each size, each beside a floor pass timed with it, kept as
+// samples, and reported as the ratio of the frames' median to the floor passes' median.
+class RatioTable {
+public:
+	void AddSample(const std::string& size, const std::string& name, double seconds,
+		double floorSeconds);
+	// The medians of the samples so far, or 0 with none.
+	double Median(const std::string& size, const std::string& name) const;
+	double FloorMedian(const std::string& size, const std::string& name) const;
+	double Ratio(const std::string& size, const std::string& name) const;
+
+	// The table of every page at every size; the number of targets missed.
+	int Print(const std::vector<std::string>& sizes) const;
+
+	static constexpr const char* kFloor = "floor";
+
+private:
+	struct Samples {
+		std::vector<double> frames;
+		std::vector<double> floors;
+	};
+
+	const Samples* Find(const std::string& size, const std::string& name) const;
+
+	std::map<std::string, std::map<std::string, Samples>> fSamples;
+	std::vector<std::string> fOrder;
+};

@@ -1,0 +1,105 @@
+// The floor for start-up and click-to-frame on the real display: the least a program of ours can
+// do to show a full-screen frame through SDL. It opens the same borderless full-screen window the
+// kit opens, presents one black frame, and on each mouse-down uploads and presents a full frame
+// again. With PLAVORA_FRAME_TRACE=<file> it notes each frame and mouse-down as the kit does.
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <vector>
+
+namespace {
+
+struct Trace {
+	std::FILE* file = nullptr;
+
+	Trace()
+	{
+		const char* path = std::getenv("PLAVORA_FRAME_TRACE");
+		if (path != nullptr && path[0] != '\0')
+			file = std::fopen(path, "a");
+	}
+	~Trace()
+	{
+		if (file != nullptr)
+			std::fclose(file);
+	}
+	void Note(const char* what)
+	{
+		if (file == nullptr)
+			return;
+		timespec now;
+		clock_gettime(CLOCK_MONOTONIC, &now);
+		std::fprintf(file, "%s %lld.%09ld\n", what, static_cast<long long>(now.tv_sec),
+			now.tv_nsec);
+		std::fflush(file);
+	}
+};
+
+SDL_Renderer* MakeRenderer(SDL_Window* window)
+{
+	// As the kit does: no OpenGL framebuffer under the software renderer.
+	const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+	if (driver != nullptr && SDL_strcasecmp(driver, "software") == 0)
+		SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+	SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+	return renderer != nullptr ? renderer : SDL_CreateRenderer(window, -1, 0);
+}
+
+void PresentFrame(SDL_Renderer* renderer, SDL_Texture* texture, const std::vector<Uint32>& pixels,
+	int width)
+{
+	SDL_UpdateTexture(texture, nullptr, pixels.data(), width * 4);
+	SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+	SDL_RenderPresent(renderer);
+}
+
+}  // namespace
+
+int main(int, char**)
+{
+	Trace trace;
+	if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+		std::fprintf(stderr, "plavora_bare_sdl: %s\n", SDL_GetError());
+		return 1;
+	}
+	SDL_DisplayMode desktop;
+	if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) {
+		std::fprintf(stderr, "plavora_bare_sdl: %s\n", SDL_GetError());
+		return 1;
+	}
+	SDL_Window* window = SDL_CreateWindow("plavora_bare_sdl", SDL_WINDOWPOS_UNDEFINED_DISPLAY(0),
+		SDL_WINDOWPOS_UNDEFINED_DISPLAY(0), desktop.w, desktop.h,
+		SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALLOW_HIGHDPI);
+	SDL_Renderer* renderer = window != nullptr ? MakeRenderer(window) : nullptr;
+	int width = 0, height = 0;
+	if (renderer != nullptr)
+		SDL_GetRendererOutputSize(renderer, &width, &height);
+	SDL_Texture* texture = renderer != nullptr
+		? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width,
+			height)
+		: nullptr;
+	if (texture == nullptr) {
+		std::fprintf(stderr, "plavora_bare_sdl: %s\n", SDL_GetError());
+		return 1;
+	}
+	std::vector<Uint32> black(size_t(width) * height, 0xff000000u);
+	PresentFrame(renderer, texture, black, width);
+	trace.Note("frame");
+
+	SDL_Event event;
+	while (SDL_WaitEvent(&event) == 1 && event.type != SDL_QUIT) {
+		if (event.type != SDL_MOUSEBUTTONDOWN)
+			continue;
+		trace.Note("mouse-down");
+		PresentFrame(renderer, texture, black, width);
+		trace.Note("frame");
+	}
+	SDL_DestroyTexture(texture);
+	SDL_DestroyRenderer(renderer);
+	SDL_DestroyWindow(window);
+	SDL_Quit();
+	return 0;
+}

@@ -1,0 +1,121 @@
+// Every page of the program drawn and composed on the headless display, beside the floor: one
+// pass writing every pixel of a framebuffer of the same size, measured in the same run.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BenchPages.h"
+#include "FrameFloor.h"
+#include "ProgramSession.h"
+#include "RatioTable.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+RatioTable sTable;
+// One program at a time: the one for the size being measured.
+std::unique_ptr<ProgramSession> sSession;
+BenchSize sSessionSize{0, 0};
+
+ProgramSession* SessionFor(const BenchSize& size)
+{
+	if (!sSession || sSessionSize.width != size.width || sSessionSize.height != size.height) {
+		sSession.reset();
+		sSession = std::make_unique<ProgramSession>(size.width, size.height);
+		sSessionSize = size;
+	}
+	return sSession->Started() ? sSession.get() : nullptr;
+}
+
+double Seconds(Clock::duration elapsed)
+{
+	return std::chrono::duration<double>(elapsed).count();
+}
+
+double TimedFloorPass(FrameFloor& floor)
+{
+	const auto started = Clock::now();
+	floor.WritePass();
+	benchmark::DoNotOptimize(floor.Data());
+	benchmark::ClobberMemory();
+	return Seconds(Clock::now() - started);
+}
+
+void Floor(benchmark::State& state, BenchSize size)
+{
+	FrameFloor floor(size.width, size.height);
+	for (auto _ : state) {
+		const double seconds = TimedFloorPass(floor);
+		state.SetIterationTime(seconds);
+		sTable.AddSample(size.Name(), RatioTable::kFloor, seconds, seconds);
+	}
+	state.SetBytesProcessed(int64_t(state.iterations()) * size.width * size.height * 4);
+}
+
+// Each frame is timed right after a floor pass of its own, so both see the same machine: its
+// load, its clock, its caches.
+void Page(benchmark::State& state, BenchSize size, BenchPage page)
+{
+	ProgramSession* session = SessionFor(size);
+	if (session == nullptr) {
+		state.SkipWithError("the program did not start");
+		return;
+	}
+	if (!session->Show(page)) {
+		state.SkipWithError("the page could not be reached");
+		return;
+	}
+	FrameFloor floor(size.width, size.height);
+	floor.WritePass();
+	for (auto _ : state) {
+		const double floorSeconds = TimedFloorPass(floor);
+		const auto started = Clock::now();
+		const bool drawn = session->Redraw();
+		const double seconds = Seconds(Clock::now() - started);
+		if (!drawn) {
+			state.SkipWithError("the frame was not drawn and composed once");
+			return;
+		}
+		state.SetIterationTime(seconds);
+		sTable.AddSample(size.Name(), page.name, seconds, floorSeconds);
+	}
+	state.counters["x_floor"] = sTable.Ratio(size.Name(), page.name);
+}
+
+void RegisterAll()
+{
+	for (const BenchSize& size : kBenchSizes) {
+		benchmark::RegisterBenchmark(("floor/" + size.Name()).c_str(), Floor, size)
+			->UseManualTime()
+			->Unit(benchmark::kMillisecond);
+		for (const BenchPage& page : kBenchPages) {
+			benchmark::RegisterBenchmark((std::string(page.name) + "/" + size.Name()).c_str(), Page,
+				size, page)
+				->UseManualTime()
+				->Unit(benchmark::kMillisecond);
+		}
+	}
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+	benchmark::Initialize(&argc, argv);
+	if (benchmark::ReportUnrecognizedArguments(argc, argv))
+		return 1;
+	RegisterAll();
+	benchmark::RunSpecifiedBenchmarks();
+	sSession.reset();
+	std::vector<std::string> sizes;
+	for (const BenchSize& size : kBenchSizes)
+		sizes.push_back(size.Name());
+	sTable.Print(sizes);
+	benchmark::Shutdown();
+	return 0;
+}
