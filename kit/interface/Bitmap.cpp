@@ -1,6 +1,7 @@
 #include "Bitmap.h"
 
 #include <cmath>
+#include <new>
 
 bool BBitmap::SizeIsSane(int64 width, int64 height)
 {
@@ -20,7 +21,13 @@ BBitmap::BBitmap(BRect bounds, color_space space)
 		return;
 	if (!SizeIsSane(int64(width), int64(height)))
 		return;
+	try {
+		fPixels.assign(size_t(width) * size_t(height), 0);
+	} catch (const std::bad_alloc&) {
+		// A picture file of a few bytes may claim the largest size; when the memory is not
+		// there (an address-space limit, say), the bitmap is invalid rather than the end.
+		return;
+	}
 	fWidth = int32(width);
 	fBounds = BRect(bounds.left, bounds.top, bounds.left + float(width - 1), bounds.top + float(height - 1));
-	fPixels.assign(size_t(width) * size_t(height), 0);
 }

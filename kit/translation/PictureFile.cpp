@@ -42,10 +42,13 @@ PictureFile PictureFile::Find(const char* path)
 		return {};
 	if (*path == '/')
 		return Open(path);
+	// The first folder that has anything by that name decides, readable or not: a broken
+	// picture here shows as missing rather than being quietly replaced by another folder's.
 	for (const std::string& folder : SearchFolders()) {
-		PictureFile file = Open(folder + "/" + path);
-		if (file.IsOpen())
-			return file;
+		const std::string candidate = folder + "/" + path;
+		struct stat entry;
+		if (lstat(candidate.c_str(), &entry) == 0)
+			return Open(candidate);
 	}
 	return {};
 }

@@ -16,7 +16,8 @@ public:
 	// Room for the largest bitmap the kit makes, stored without compression.
 	static constexpr int64 kMaxBytes = 256ll * 1024 * 1024;
 
-	// Opens path; a relative path is tried in each of SearchFolders() in turn.
+	// Opens path; a relative path is looked for in each of SearchFolders() in turn, and the
+	// first folder holding anything by that name is the one it is opened from, or not at all.
 	static PictureFile Find(const char* path);
 	// The current folder, the running executable's folder, and the folder where the
 	// installed program keeps its pictures.

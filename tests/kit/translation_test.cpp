@@ -118,6 +118,11 @@ const std::array kLookupCases = {
 	LookupCase{"CurrentFolderFirst", {"rgba8.png", "gray1.png", "gray_alpha8.png"}, 3},
 	LookupCase{"ExecutableFolderBeforeShare", {nullptr, "gray1.png", "gray_alpha8.png"}, 9},
 	LookupCase{"Nowhere", {nullptr, nullptr, nullptr}, 0},
+	// Found but broken: the first folder holding the name decides, whatever its file is like.
+	LookupCase{"AnEmptyFileHereHidesTheProgramsOne", {"empty.png", "gray1.png", nullptr}, 0},
+	LookupCase{"ATruncatedFileHereHidesTheProgramsOne", {"truncated.png", "gray1.png", nullptr}, 0},
+	LookupCase{"ABrokenFileBesideTheProgramHidesTheShareOne",
+		{nullptr, "not_png.png", "gray_alpha8.png"}, 0},
 };
 
 class GetBitmapLookupTest : public testing::Test {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,18 +53,31 @@ protected:
 		fAppWindow->PostMessage(&message);
 	}
 
+	// Locks the window, or fails the test if its thread keeps it (say, in an alert's Go)
+	// for ten seconds, so that a test never hangs on it.
+	bool LockWindow()
+	{
+		if (fAppWindow->LockWithTimeout(10'000'000))
+			return true;
+		ADD_FAILURE() << "the window stayed locked for 10 s";
+		return false;
+	}
+
 	// The one view attached to the window, or null when there is none or more than one.
 	BView* ShownView()
 	{
-		fAppWindow->Lock();
+		if (!LockWindow())
+			return nullptr;
 		BView* shown = fAppWindow->CountChildren() == 1 ? fAppWindow->ChildAt(0) : nullptr;
 		fAppWindow->Unlock();
 		return shown;
 	}
 
+	// The page counter; INT32_MIN when the window cannot be locked.
 	int32 Page()
 	{
-		fAppWindow->Lock();
+		if (!LockWindow())
+			return INT32_MIN;
 		const int32 page = fAppWindow->fPage;
 		fAppWindow->Unlock();
 		return page;
