@@ -5,14 +5,24 @@
 
 #include "BenchPages.h"
 
-void RatioTable::AddSample(const std::string& size, const std::string& name, double seconds,
-	double floorSeconds)
+void RatioTable::AddFrame(const std::string& size, const std::string& name, double seconds)
+{
+	Note(name);
+	fSamples[size][name].frames.push_back(seconds);
+}
+
+void RatioTable::AddFloor(const std::string& size, const std::string& name, FloorStore store,
+	double seconds)
+{
+	Note(name);
+	Samples& samples = fSamples[size][name];
+	(store == FloorStore::kCached ? samples.cachedFloors : samples.streamedFloors).push_back(seconds);
+}
+
+void RatioTable::Note(const std::string& name)
 {
 	if (std::find(fOrder.begin(), fOrder.end(), name) == fOrder.end())
 		fOrder.push_back(name);
-	Samples& samples = fSamples[size][name];
-	samples.frames.push_back(seconds);
-	samples.floors.push_back(floorSeconds);
 }
 
 namespace {
@@ -43,10 +53,17 @@ double RatioTable::Median(const std::string& size, const std::string& name) cons
 	return samples != nullptr ? MedianOf(samples->frames) : 0;
 }
 
+// The faster way to store is the floor.
 double RatioTable::FloorMedian(const std::string& size, const std::string& name) const
 {
 	const Samples* samples = Find(size, name);
-	return samples != nullptr ? MedianOf(samples->floors) : 0;
+	if (samples == nullptr)
+		return 0;
+	const double cached = MedianOf(samples->cachedFloors);
+	const double streamed = MedianOf(samples->streamedFloors);
+	if (cached == 0 || streamed == 0)
+		return std::max(cached, streamed);
+	return std::min(cached, streamed);
 }
 
 double RatioTable::Ratio(const std::string& size, const std::string& name) const
@@ -68,33 +85,60 @@ double TargetOf(const std::string& name)
 
 }  // namespace
 
+double RatioTable::RatioToFloorAlone(const std::string& size, const std::string& name) const
+{
+	const double floor = FloorMedian(size, kFloor);
+	return floor > 0 ? Median(size, name) / floor : 0;
+}
+
+namespace {
+
+// A ratio, marked when it misses the target.
+void PrintRatio(double ratio, double target, int* missed)
+{
+	const bool miss = target != kNoTarget && ratio > target;
+	*missed += miss ? 1 : 0;
+	std::printf(" %6.2fx%s", ratio, miss ? "!" : " ");
+}
+
+}  // namespace
+
 int RatioTable::Print(const std::vector<std::string>& sizes) const
 {
-	int missed = 0;
-	std::printf("\nmedian ms per frame, and its ratio to the median floor pass timed beside it\n");
-	std::printf("%-12s %7s", "page", "target");
+	int missedBeside = 0, missedAlone = 0;
+	std::printf("\nmedian ms per frame; \"beside\": its ratio to the floor passes timed between "
+				"its frames;\n\"alone\": its ratio to the floor benchmark of its size in this run; "
+				"a floor is the faster median\nof a pass through the cache and one past it; \"!\" "
+				"marks a ratio over the target\n");
+	std::printf("%-12s %6s", "", "");
 	for (const std::string& size : sizes)
-		std::printf(" %22s", size.c_str());
+		std::printf(" | %28s", size.c_str());
+	std::printf("\n%-12s %6s", "page", "target");
+	for (size_t column = 0; column < sizes.size(); column++)
+		std::printf(" | %10s %8s %8s", "ms", "beside", "alone");
 	std::printf("\n");
 	for (const std::string& name : fOrder) {
-		const double target = TargetOf(name);
+		const double target = name == kFloor ? kNoTarget : TargetOf(name);
 		if (target == kNoTarget)
-			std::printf("%-12s %7s", name.c_str(), "-");
+			std::printf("%-12s %6s", name.c_str(), "-");
 		else
-			std::printf("%-12s %6.0fx", name.c_str(), target);
+			std::printf("%-12s %5.0fx", name.c_str(), target);
 		for (const std::string& size : sizes) {
-			const double median = Median(size, name);
+			const double median = name == kFloor ? FloorMedian(size, name) : Median(size, name);
 			if (median == 0) {
-				std::printf(" %22s", "not run");
+				std::printf(" | %28s", "not run");
 				continue;
 			}
-			const double ratio = Ratio(size, name);
-			const bool miss = name != kFloor && target != kNoTarget && ratio > target;
-			missed += miss ? 1 : 0;
-			std::printf(" %9.3f ms %6.2fx %-4s", median * 1000, ratio, miss ? "MISS" : "");
+			if (name == kFloor) {
+				std::printf(" | %10.3f %8s %8s", median * 1000, "", "");
+				continue;
+			}
+			std::printf(" | %10.3f", median * 1000);
+			PrintRatio(Ratio(size, name), target, &missedBeside);
+			PrintRatio(RatioToFloorAlone(size, name), target, &missedAlone);
 		}
 		std::printf("\n");
 	}
-	std::printf("targets missed: %d\n", missed);
-	return missed;
+	std::printf("targets missed: %d beside, %d alone\n", missedBeside, missedAlone);
+	return missedBeside;
 }

@@ -37,28 +37,29 @@ double Seconds(Clock::duration elapsed)
 	return std::chrono::duration<double>(elapsed).count();
 }
 
-double TimedFloorPass(FrameFloor& floor)
+double TimedFloorPass(FrameFloor& floor, FloorStore store)
 {
 	const auto started = Clock::now();
-	floor.WritePass();
+	floor.WritePass(store);
 	benchmark::DoNotOptimize(floor.Data());
 	benchmark::ClobberMemory();
 	return Seconds(Clock::now() - started);
 }
 
-void Floor(benchmark::State& state, BenchSize size)
+void Floor(benchmark::State& state, BenchSize size, FloorStore store)
 {
 	FrameFloor floor(size.width, size.height);
+	floor.WritePass(store);
 	for (auto _ : state) {
-		const double seconds = TimedFloorPass(floor);
+		const double seconds = TimedFloorPass(floor, store);
 		state.SetIterationTime(seconds);
-		sTable.AddSample(size.Name(), RatioTable::kFloor, seconds, seconds);
+		sTable.AddFloor(size.Name(), RatioTable::kFloor, store, seconds);
 	}
 	state.SetBytesProcessed(int64_t(state.iterations()) * size.width * size.height * 4);
 }
 
-// Each frame is timed right after a floor pass of its own, so both see the same machine: its
-// load, its clock, its caches.
+// Each frame is timed right after a floor pass of its own, the two ways to store taking turns,
+// so frames and floor see the same machine: its load, its clock, its caches.
 void Page(benchmark::State& state, BenchSize size, BenchPage page)
 {
 	ProgramSession* session = SessionFor(size);
@@ -71,9 +72,12 @@ void Page(benchmark::State& state, BenchSize size, BenchPage page)
 		return;
 	}
 	FrameFloor floor(size.width, size.height);
-	floor.WritePass();
+	floor.WritePass(FloorStore::kCached);
+	bool streamed = false;
 	for (auto _ : state) {
-		const double floorSeconds = TimedFloorPass(floor);
+		const FloorStore store = streamed ? FloorStore::kStreaming : FloorStore::kCached;
+		streamed = !streamed;
+		const double floorSeconds = TimedFloorPass(floor, store);
 		const auto started = Clock::now();
 		const bool drawn = session->Redraw();
 		const double seconds = Seconds(Clock::now() - started);
@@ -82,7 +86,8 @@ void Page(benchmark::State& state, BenchSize size, BenchPage page)
 			return;
 		}
 		state.SetIterationTime(seconds);
-		sTable.AddSample(size.Name(), page.name, seconds, floorSeconds);
+		sTable.AddFrame(size.Name(), page.name, seconds);
+		sTable.AddFloor(size.Name(), page.name, store, floorSeconds);
 	}
 	state.counters["x_floor"] = sTable.Ratio(size.Name(), page.name);
 }
@@ -90,9 +95,12 @@ void Page(benchmark::State& state, BenchSize size, BenchPage page)
 void RegisterAll()
 {
 	for (const BenchSize& size : kBenchSizes) {
-		benchmark::RegisterBenchmark(("floor/" + size.Name()).c_str(), Floor, size)
-			->UseManualTime()
-			->Unit(benchmark::kMillisecond);
+		for (const auto& [name, store] : {std::pair{"floor_cached/", FloorStore::kCached},
+				 std::pair{"floor_streamed/", FloorStore::kStreaming}}) {
+			benchmark::RegisterBenchmark((name + size.Name()).c_str(), Floor, size, store)
+				->UseManualTime()
+				->Unit(benchmark::kMillisecond);
+		}
 		for (const BenchPage& page : kBenchPages) {
 			benchmark::RegisterBenchmark((std::string(page.name) + "/" + size.Name()).c_str(), Page,
 				size, page)

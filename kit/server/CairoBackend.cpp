@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <BoundedCache.h>
+#include <ShapeSpans.h>
 
 namespace kit {
 
@@ -191,10 +192,56 @@ cairo_t* ClippedContext(cairo_surface_t* surface, const PixelRect& clip)
 	return context;
 }
 
+// A paint of one colour, high or low; patterns are left to cairo.
+bool SolidColor(const Paint& paint, rgb_color* color)
+{
+	if (paint.fill == B_SOLID_HIGH)
+		*color = paint.high;
+	else if (paint.fill == B_SOLID_LOW)
+		*color = paint.low;
+	else
+		return false;
+	return true;
+}
+
+constexpr size_t kMostShapes = 64;
+// Larger shapes are left to cairo each time rather than looked through.
+constexpr int64 kMostShapePixels = int64(8192) * 8192;
+
+// Built in a buffer of the thread's own, so a lookup that finds its key allocates nothing.
+const std::string& ShapeKey(std::initializer_list<double> numbers, const PixelRect& clip,
+	uint32 value)
+{
+	thread_local std::string key;
+	key.clear();
+	for (double number : numbers)
+		key.append(reinterpret_cast<const char*>(&number), sizeof number);
+	key.append(reinterpret_cast<const char*>(&clip), sizeof clip);
+	key.append(reinterpret_cast<const char*>(&value), sizeof value);
+	return key;
+}
+
+// Pixels that an ellipse, its pen included, may light, with room to spare: its outline lies
+// within its radii of the centre, the pen's half around it, and a join cannot stick out more
+// than the miter limit's ten half pens.
+PixelRect EllipseArea(double left, double top, double right, double bottom, double penSize)
+{
+	const double spare = 2 + 5 * penSize;
+	const double centreX = (left + right) / 2 + kPixelCentre;
+	const double centreY = (top + bottom) / 2 + kPixelCentre;
+	const double reachX = (right - left) / 2 + penSize / 2 + spare;
+	const double reachY = (bottom - top) / 2 + penSize / 2 + spare;
+	return PixelRect{int32(std::floor(centreX - reachX - kPixelCentre)),
+		int32(std::floor(centreY - reachY - kPixelCentre)),
+		int32(std::ceil(centreX + reachX - kPixelCentre)),
+		int32(std::ceil(centreY + reachY - kPixelCentre))};
+}
+
 }  // namespace
 
 CairoBackend::CairoBackend(Surface& surface)
-	: fSurface(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(surface.pixels.data()),
+	: fPixels(surface),
+	  fSurface(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(surface.pixels.data()),
 		CAIRO_FORMAT_RGB24, surface.width, surface.height, surface.width * 4))
 {
 }
@@ -209,6 +256,16 @@ void CairoBackend::Ellipse(double left, double top, double right, double bottom,
 {
 	if (clip.IsEmpty() || !WithinCairoRange({left, top, right, bottom, penSize}))
 		return;
+	rgb_color color;
+	if (SolidColor(paint, &color)
+		&& PaintKnownEllipse(left, top, right, bottom, penSize, fill, color, clip))
+		return;
+	DrawEllipse(left, top, right, bottom, penSize, fill, paint, clip);
+}
+
+void CairoBackend::DrawEllipse(double left, double top, double right, double bottom,
+	double penSize, bool fill, const Paint& paint, const PixelRect& clip)
+{
 	cairo_t* context = ClippedContext(fSurface, clip);
 	cairo_set_antialias(context, CAIRO_ANTIALIAS_NONE);
 	SetPaint(context, paint);
@@ -225,6 +282,42 @@ void CairoBackend::Ellipse(double left, double top, double right, double bottom,
 	}
 	cairo_destroy(context);
 	cairo_surface_mark_dirty(fSurface);
+}
+
+// The pages draw the same ellipses frame after frame. The second time one comes, cairo draws it
+// once more to show which pixels it covers; from then on those are painted, without cairo.
+bool CairoBackend::PaintKnownEllipse(double left, double top, double right, double bottom,
+	double penSize, bool fill, rgb_color color, const PixelRect& clip)
+{
+	static BoundedCache<std::shared_ptr<const SpanList>> known(kMostShapes);
+	static BoundedCache<bool> seen(kMostShapes);
+	const uint32 value = Painter::PixelValue(color);
+	const std::string& key = ShapeKey({left, top, right, bottom, penSize, fill ? 1.0 : 0.0}, clip,
+		value);
+	if (std::optional<std::shared_ptr<const SpanList>> spans = known.Find(key)) {
+		if (*spans == nullptr)
+			return false;
+		PaintSpans(fPixels, **spans, value);
+		return true;
+	}
+	if (!seen.Find(key)) {
+		seen.Insert(key, true);
+		return false;
+	}
+	const PixelRect area = EllipseArea(left, top, right, bottom, fill ? 0 : penSize).Intersect(clip);
+	std::shared_ptr<const SpanList> spans;
+	if (area.IsEmpty())
+		spans = std::make_shared<SpanList>();
+	else if (int64(area.Width()) * area.Height() <= kMostShapePixels)
+		spans = FindSpans(fPixels, area, clip, value, [&](const PixelRect& strip) {
+			DrawEllipse(left, top, right, bottom, penSize, fill, Paint{color, color, B_SOLID_HIGH},
+				strip);
+		});
+	known.Insert(key, spans);
+	if (spans == nullptr)
+		return false;
+	PaintSpans(fPixels, *spans, value);
+	return true;
 }
 
 void CairoBackend::StrokeLine(double x0, double y0, double x1, double y1, double penSize,

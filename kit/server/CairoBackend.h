@@ -24,6 +24,12 @@ public:
 		const PixelRect& clip);
 
 private:
+	void DrawEllipse(double left, double top, double right, double bottom, double penSize,
+		bool fill, const Paint& paint, const PixelRect& clip);
+	bool PaintKnownEllipse(double left, double top, double right, double bottom, double penSize,
+		bool fill, rgb_color color, const PixelRect& clip);
+
+	Surface& fPixels;
 	cairo_surface_t* fSurface;
 };
 

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
+#include <PixelRuns.h>
+
 namespace kit {
 
 namespace {
 
-// A band of rows this many bytes long stays in a core's own cache while its fills are written.
-constexpr int64 kBandBytes = 256 * 1024;
-constexpr int32 kMostBandRows = 64;
 constexpr size_t kMostFills = 4096;
+constexpr size_t kMostFillsWrittenEachRow = 64;
 // Smaller fills cost less to write than to look for what covers them.
 constexpr int64 kLargeFillPixels = 65536;
 
@@ -26,23 +26,19 @@ int64 PixelCount(const PixelRect& area)
 	return int64(area.Width()) * area.Height();
 }
 
-int32 BandRows(int32 surfaceWidth)
+bool SpansWholeRows(const Surface& surface, const PixelRect& area)
 {
-	const int64 rowBytes = std::max<int64>(int64(surfaceWidth) * 4, 1);
-	return int32(std::clamp<int64>(kBandBytes / rowBytes, 1, kMostBandRows));
+	return area.left == 0 && area.right == surface.width - 1;
 }
 
-void FillRows(Surface& surface, const PixelRect& area, int32 top, int32 bottom, uint32 value)
+void FillSpan(uint32* row, const PixelRect& area, uint32 value, bool stream)
 {
-	if (area.left == area.right) {
-		for (int32 y = top; y <= bottom; y++)
-			surface.Row(y)[area.left] = value;
-		return;
-	}
-	for (int32 y = top; y <= bottom; y++) {
-		uint32* row = surface.Row(y);
-		std::fill(row + area.left, row + area.right + 1, value);
-	}
+	if (area.left == area.right)
+		row[area.left] = value;
+	else if (stream)
+		StreamPixelRun(row + area.left, size_t(area.Width()), value);
+	else
+		FillPixelRun(row + area.left, size_t(area.Width()), value);
 }
 
 }  // namespace
@@ -74,24 +70,159 @@ void PendingFills::WriteInto(Surface& surface)
 {
 	if (IsEmpty())
 		return;
-	const int32 bandRows = BandRows(surface.width);
-	for (int32 top = fBounds.top; top <= fBounds.bottom; top += bandRows)
-		WriteBand(surface, top, std::min(top + bandRows - 1, fBounds.bottom));
+	const bool stream = WorthStreaming(PixelCount(fBounds) * 4);
+	CollectEdges();
+	fCrossing.clear();
+	for (size_t index = 0; index < fEdges.size();) {
+		const int32 top = fEdges[index].row;
+		size_t end = index;
+		while (end < fEdges.size() && fEdges[end].row == top)
+			end++;
+		UpdateCrossing(index, end);
+		index = end;
+		if (index < fEdges.size() && !fCrossing.empty())
+			WriteRows(surface, top, fEdges[index].row - 1, stream);
+	}
+	if (stream)
+		FinishStreaming();
 	fFills.clear();
 	fLarge.clear();
 	fBounds = PixelRect{};
 }
 
-void PendingFills::WriteBand(Surface& surface, int32 top, int32 bottom) const
+void PendingFills::CollectEdges()
 {
-	for (const Fill& fill : fFills) {
+	fEdges.clear();
+	for (size_t index = 0; index < fFills.size(); index++) {
+		const Fill& fill = fFills[index];
 		if (fill.hidden)
 			continue;
-		if (fill.area.bottom < top || fill.area.top > bottom)
-			continue;
-		const int32 from = std::max(top, fill.area.top);
-		FillRows(surface, fill.area, from, std::min(bottom, fill.area.bottom), fill.value);
+		fEdges.push_back(Edge{fill.area.top, uint32(index), true});
+		fEdges.push_back(Edge{fill.area.bottom + 1, uint32(index), false});
 	}
+	std::sort(fEdges.begin(), fEdges.end(), [](const Edge& a, const Edge& b) {
+		return a.row != b.row ? a.row < b.row : a.fill < b.fill;
+	});
+}
+
+// The edges from first to end share a row; the fills that stop there leave the crossing ones
+// and those that start join them, all at once, so that a thousand lines ending on one row cost
+// one pass over the list, not a thousand.
+void PendingFills::UpdateCrossing(size_t first, size_t end)
+{
+	fStarting.clear();
+	fEnding.clear();
+	for (size_t index = first; index < end; index++)
+		(fEdges[index].starts ? fStarting : fEnding).push_back(fEdges[index].fill);
+	if (!fEnding.empty()) {
+		fCrossing.erase(std::remove_if(fCrossing.begin(), fCrossing.end(),
+			[this](uint32 fill) {
+				return std::binary_search(fEnding.begin(), fEnding.end(), fill);
+			}),
+			fCrossing.end());
+	}
+	const size_t kept = fCrossing.size();
+	fCrossing.insert(fCrossing.end(), fStarting.begin(), fStarting.end());
+	std::inplace_merge(fCrossing.begin(), fCrossing.begin() + kept, fCrossing.end());
+}
+
+// The rows from top to bottom are crossed by the same fills, so they end alike: the first is
+// worked out and copied to the others where the fills cover them.
+void PendingFills::WriteRows(Surface& surface, int32 top, int32 bottom, bool stream)
+{
+	if (fCrossing.size() == 1) {
+		const Fill& fill = fFills[fCrossing.front()];
+		if (SpansWholeRows(surface, fill.area)) {
+			// Rows that follow each other in memory: one run.
+			const PixelRect run{0, 0, int32(int64(surface.width) * (bottom - top + 1)) - 1, 0};
+			FillSpan(surface.Row(top), run, fill.value, stream);
+			return;
+		}
+		for (int32 y = top; y <= bottom; y++)
+			FillSpan(surface.Row(y), fill.area, fill.value, stream);
+		return;
+	}
+	if (!stream && WorthWritingEachRow()) {
+		for (int32 y = top; y <= bottom; y++) {
+			for (uint32 index : fCrossing)
+				FillSpan(surface.Row(y), fFills[index].area, fFills[index].value, false);
+		}
+		return;
+	}
+	uint32* first = surface.Row(top);
+	for (uint32 index : fCrossing)
+		FillSpan(first, fFills[index].area, fFills[index].value, false);
+	if (top == bottom)
+		return;
+	CollectCovered();
+	for (const PixelRect& span : fCovered)
+		RepeatSpan(surface, first, span, top + 1, bottom, stream);
+}
+
+// A row whose pixels repeat every one or two, as a grating of one-pixel lines does, is written
+// as a fill of that pair; any other is copied.
+void PendingFills::RepeatSpan(Surface& surface, const uint32* first, const PixelRect& span,
+	int32 top, int32 bottom, bool stream)
+{
+	const size_t width = size_t(span.Width());
+	const uint32* source = first + span.left;
+	bool pairs = width >= 2;
+	for (size_t x = 2; x < width && pairs; x++)
+		pairs = source[x] == source[x - 2];
+	// Whole rows of an even width keep the pair's order from one row into the next.
+	if (pairs && SpansWholeRows(surface, span) && width % 2 == 0) {
+		const size_t count = width * size_t(bottom - top + 1);
+		if (stream)
+			StreamPixelPairs(surface.Row(top), count, source[0], source[1]);
+		else
+			FillPixelPairs(surface.Row(top), count, source[0], source[1]);
+		return;
+	}
+	for (int32 y = top; y <= bottom; y++) {
+		uint32* row = surface.Row(y) + span.left;
+		if (pairs && stream)
+			StreamPixelPairs(row, width, source[0], source[1]);
+		else if (pairs)
+			FillPixelPairs(row, width, source[0], source[1]);
+		else if (stream)
+			StreamPixelCopy(row, source, width);
+		else
+			CopyPixelRun(row, source, width);
+	}
+}
+
+// A few fills that hardly overlap, such as a clear and a grid's lines across it, are cheaper
+// to write row by row, each row staying in the cache while its lines land on it, than to copy.
+bool PendingFills::WorthWritingEachRow() const
+{
+	if (fCrossing.size() > kMostFillsWrittenEachRow)
+		return false;
+	int64 written = 0;
+	int32 left = fFills[fCrossing.front()].area.left, right = fFills[fCrossing.front()].area.right;
+	for (uint32 index : fCrossing) {
+		const PixelRect& area = fFills[index].area;
+		written += area.Width();
+		left = std::min(left, area.left);
+		right = std::max(right, area.right);
+	}
+	return written * 4 <= int64(right - left + 1) * 5;
+}
+
+void PendingFills::CollectCovered()
+{
+	fCovered.clear();
+	for (uint32 index : fCrossing)
+		fCovered.push_back(fFills[index].area);
+	std::sort(fCovered.begin(), fCovered.end(),
+		[](const PixelRect& a, const PixelRect& b) { return a.left < b.left; });
+	size_t merged = 0;
+	for (size_t index = 1; index < fCovered.size(); index++) {
+		if (fCovered[index].left <= fCovered[merged].right + 1)
+			fCovered[merged].right = std::max(fCovered[merged].right, fCovered[index].right);
+		else
+			fCovered[++merged] = fCovered[index];
+	}
+	fCovered.resize(merged + 1);
 }
 
 }  // namespace kit

@@ -6,15 +6,16 @@
 
 namespace kit {
 
-// Opaque solid fills not yet written. They are written band of rows by band of rows, each band
-// in the order the fills were made, so every pixel ends as if each fill had been written at
-// once; but a view's clear and what the view paints over it cost one pass over memory, not
-// one each, and a frame of one-pixel vertical lines is not one pass a line. A large fill that a
+// Opaque solid fills not yet written. Rows that the same fills cross end alike, so each run of
+// such rows is worked out once, on its first row, in the order the fills were made, and copied
+// to the others: every pixel ends as if each fill had been written at once, but a view's clear
+// and what the view paints over it are written once, not once each, and a page of one-pixel
+// vertical lines costs a copy of one row, not a pass over memory a line. A large fill that a
 // later one covers whole is never written at all.
 class PendingFills {
 public:
 	bool IsEmpty() const { return fFills.empty(); }
-	// So many fills that finding those that cross a band would cost more than it saves.
+	// So many fills that sorting out which cross which rows would cost more than it saves.
 	bool IsFull() const;
 
 	void Add(const PixelRect& area, uint32 value);
@@ -29,13 +30,32 @@ private:
 		uint32 value;
 		bool hidden;
 	};
+	// Where a fill starts or stops crossing rows.
+	struct Edge {
+		int32 row;
+		uint32 fill;
+		bool starts;
+	};
 
-	void WriteBand(Surface& surface, int32 top, int32 bottom) const;
+	void CollectEdges();
+	void UpdateCrossing(size_t first, size_t end);
+	void WriteRows(Surface& surface, int32 top, int32 bottom, bool stream);
+	void RepeatSpan(Surface& surface, const uint32* first, const PixelRect& span, int32 top,
+		int32 bottom, bool stream);
+	bool WorthWritingEachRow() const;
+	void CollectCovered();
 
 	std::vector<Fill> fFills;
 	// The fills worth looking for something that hides them: only these are ever dropped.
 	std::vector<size_t> fLarge;
 	PixelRect fBounds;
+
+	// Working space of WriteInto, kept so that a frame allocates nothing.
+	std::vector<Edge> fEdges;
+	std::vector<uint32> fCrossing;  // the fills crossing the current rows, in the order made
+	std::vector<uint32> fStarting;
+	std::vector<uint32> fEnding;
+	std::vector<PixelRect> fCovered;  // the columns they cover, as disjoint spans
 };
 
 }  // namespace kit

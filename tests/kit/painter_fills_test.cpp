@@ -153,6 +153,25 @@ TEST_F(PainterFillsTest, ALaterColumnOverAnEarlierOneWins)
 	ExpectSamePixels();
 }
 
+// Rows that repeat every two pixels are written as fills of the pair, from either parity, and
+// on a surface large enough to be written past the cache.
+TEST_F(PainterFillsTest, GratingsOfOnePixelLinesEndAsDrawn)
+{
+	const std::pair<int32, int32> sizes[] = {{301, 50}, {300, 50}, {5001, 1100}, {5000, 1100}};
+	for (const auto& [width, height] : sizes) {
+		for (int32 phase = 0; phase < 2; phase++) {
+			Start(width, height);
+			Fill({0, 0, width - 1, height - 1}, Solid(0, 0, 0));
+			for (int32 x = phase; x < width; x += 2)
+				Fill({x, 0, x, height - 1}, Solid(255, 255, 255));
+			Fill({3, 7, width - 4, 20}, Solid(10, 200, 10));
+			for (int32 x = 5 + phase; x < width - 9; x += 2)
+				Fill({x, 30, x, height - 3}, Solid(200, 0, 0));
+			ExpectSamePixels();
+		}
+	}
+}
+
 TEST_F(PainterFillsTest, MoreFillsThanTheQueueHoldsStillLandInOrder)
 {
 	Start(5000, 40);
