@@ -165,11 +165,13 @@ void BLooper::Loop()
 		lock.lock();
 		fHandling = false;
 	}
-	// Still counted as running, so that what it tells others on its way out (a window tells
-	// the application) is on its way before anyone sees everything idle.
+	// Busy until what it tells others on its way out (a window tells the application) is on
+	// its way, so that nobody sees everything idle before; an empty queue alone reads as idle.
+	fHandling = true;
 	lock.unlock();
 	LoopEnded();
 	lock.lock();
+	fHandling = false;
 	fRunning = false;
 	registry.NotifyMaybeIdle();
 	lock.unlock();

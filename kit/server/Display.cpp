@@ -70,7 +70,10 @@ void Display::AddWindow(BWindow* window)
 	auto firstModal = std::find_if(fWindows.begin(), fWindows.end(),
 		[](BWindow* shown) { return shown->IsModal(); });
 	fWindows.insert(window->IsModal() ? fWindows.end() : firstModal, window);
-	// Its first frame may be drawn already.
+	// Shown now if its first frame is drawn already, else by that frame: never as the black
+	// of a buffer not yet painted.
+	if (std::find(fFramed.begin(), fFramed.end(), window) == fFramed.end())
+		return;
 	ComposeLocked();
 	Present();
 }
@@ -78,6 +81,7 @@ void Display::AddWindow(BWindow* window)
 void Display::RemoveWindow(BWindow* window)
 {
 	std::lock_guard<std::mutex> lock(fComposeLock);
+	fFramed.erase(std::remove(fFramed.begin(), fFramed.end(), window), fFramed.end());
 	auto found = std::find(fWindows.begin(), fWindows.end(), window);
 	if (found == fWindows.end())
 		return;
@@ -100,9 +104,11 @@ void Display::RaiseWindow(BWindow* window)
 	fWindows.insert(firstModal, window);
 }
 
-void Display::FrameReady(BWindow*)
+void Display::FrameReady(BWindow* window)
 {
 	std::lock_guard<std::mutex> lock(fComposeLock);
+	if (std::find(fFramed.begin(), fFramed.end(), window) == fFramed.end())
+		fFramed.push_back(window);
 	ComposeLocked();
 	Present();
 }

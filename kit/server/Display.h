@@ -80,6 +80,7 @@ private:
 	mutable std::mutex fModeLock;
 	ScreenMode fMode;  // guarded by fModeLock
 	std::vector<BWindow*> fWindows;  // bottom to top, guarded by fComposeLock
+	std::vector<BWindow*> fFramed;  // windows that have handed in a frame, guarded by fComposeLock
 	BWindow* fMouseWindow = nullptr;  // the window that got the last mouse-down
 	bool fMayShowWindowBuffer = false;
 	// The window whose buffer is the screen, or null; guarded by fComposeLock.

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include <AppDefs.h>
 #include <Application.h>
 #include <SDL.h>
+#include <SdlDisplayLoss.h>
 #include <SdlDisplayMode.h>
 #include <SdlDisplayVideo.h>
 
@@ -27,6 +29,7 @@ Display* SdlDisplay::Open(std::string* failure)
 {
 	if (!StartSdlVideo(failure))
 		return nullptr;
+	EndTheProcessWhenTheDisplayIsLost();
 	SDL_Window* window = OpenFullScreenWindow(WindowTitle(), failure);
 	if (window == nullptr) {
 		StopSdlVideo();
@@ -48,6 +51,10 @@ SdlDisplay::SdlDisplay(SDL_Window* window, std::unique_ptr<SdlPresenter> present
 	  fWakeEvent(SDL_RegisterEvents(1))
 {
 	SDL_StartTextInput();
+	// X11 throws away what is drawn into a window before its first expose; SDL's other drivers
+	// send no expose to wait for.
+	const char* driver = SDL_GetCurrentVideoDriver();
+	fExposed = driver == nullptr || std::strcmp(driver, "x11") != 0;
 	ReadMode();
 	// The screen composed for the first mode has no window on it yet, and the presenter has
 	// shown black already; the first frame worth showing is a window's.
@@ -152,6 +159,7 @@ void SdlDisplay::HandleWindowEvent(const SDL_WindowEvent& event)
 			PostQuitRequest();
 			break;
 		case SDL_WINDOWEVENT_EXPOSED:
+			fExposed = true;
 			fNeedsShow = true;
 			break;
 		case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -210,8 +218,14 @@ void SdlDisplay::ShowScreen()
 		return;
 	fNeedsShow = false;
 	fPresenter->Show();
-	if (changed)
+	// A frame is traced once it can be seen, so that whoever waits for one finds it there.
+	if (!fExposed) {
+		fFrameUnseen = fFrameUnseen || changed;
+		return;
+	}
+	if (changed || fFrameUnseen)
 		fTrace.FramePresented();
+	fFrameUnseen = false;
 }
 
 void SdlDisplay::PostQuitRequest()

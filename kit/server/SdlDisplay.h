@@ -55,6 +55,10 @@ private:
 	std::atomic<bool> fWakePending{false};
 	std::atomic<bool> fScreenChanged{false};
 	bool fNeedsShow = false;  // main thread only
+	// Main thread only: whether the window can be seen yet (under X11, once exposed), and
+	// whether a frame was shown before that, which the screen never got.
+	bool fExposed = false;
+	bool fFrameUnseen = false;
 };
 
 }  // namespace kit

@@ -25,6 +25,10 @@ void SetInputHints()
 	SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
 	SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
 	SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+	// The window covers the screen, so there is nothing to capture the mouse for; under X11
+	// each capture is a pointer grab and two round trips per click, which let 10,000 queued
+	// clicks hold up the event pump, and a quit signal, for seconds.
+	SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
 	SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
 }
 

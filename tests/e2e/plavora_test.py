@@ -43,8 +43,12 @@ class PlavoraTest(unittest.TestCase):
         self.program.wait_for_frames(1)
         self.settle()
 
-    def settle(self, quiet=0.4, timeout=10.0):
-        """Waits until no frame has been presented for a while: the click's redraws are done."""
+    def settle(self, after=None, quiet=0.4, timeout=10.0):
+        """Waits until no frame has been presented for a while: the click's redraws are done.
+        With after (a monotonic time), first for a frame presented since then: a slow program
+        may not have reacted yet when the last frame before the input is long past."""
+        if after is not None:
+            self.program.wait_for_frame_after(after, timeout)
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             frames = self.program.frames()
@@ -54,8 +58,9 @@ class PlavoraTest(unittest.TestCase):
         self.fail("the program kept presenting frames")
 
     def click(self, x, y, button=1):
+        before = time.monotonic()
         self.server.click(x, y, button)
-        self.settle()
+        self.settle(after=before)
 
     def render(self, steps, names):
         """The render tool's pictures after the same steps, by name."""
@@ -111,8 +116,9 @@ class PlavoraTest(unittest.TestCase):
         self.click(*button_centre("About"))
         self.assert_screen_equals(rendered["about"], "about")
         # Return chooses "Cool", the alert's only button.
+        before = time.monotonic()
         self.server.key("Return")
-        self.settle()
+        self.settle(after=before)
         self.assert_screen_equals(rendered["card"], "card")
 
     def test_quit_button_ends_with_status_0(self):

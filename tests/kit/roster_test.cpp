@@ -20,74 +20,13 @@
 
 #include <Roster.h>
 
+#include "ChildProcesses.h"
+
 namespace {
 
 constexpr const char* kDisplaySettings = "application/x-vnd.Be-SCRN";
 constexpr const char* kSoundSettings = "application/x-vnd.Be.MediaPrefs";
 const std::string kSettings = PLAVORA_FIXTURES "/settings/";
-
-using Clock = std::chrono::steady_clock;
-
-bool WaitUntil(const std::function<bool()>& condition,
-	std::chrono::milliseconds timeout = std::chrono::seconds(5))
-{
-	const auto deadline = Clock::now() + timeout;
-	while (!condition()) {
-		if (Clock::now() >= deadline)
-			return false;
-		std::this_thread::sleep_for(std::chrono::milliseconds(2));
-	}
-	return true;
-}
-
-struct ProcessStatus {
-	char state = '?';
-	pid_t parent = 0;
-	pid_t session = 0;
-};
-
-// /proc/<pid>/stat: "pid (comm) state ppid pgrp session ..."; comm may hold anything but ')'.
-std::optional<ProcessStatus> StatusOf(pid_t pid)
-{
-	std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-	std::string line;
-	if (!std::getline(file, line) || line.rfind(')') == std::string::npos)
-		return std::nullopt;
-	std::istringstream fields(line.substr(line.rfind(')') + 1));
-	ProcessStatus status;
-	pid_t group = 0;
-	fields >> status.state >> status.parent >> group >> status.session;
-	return fields ? std::optional(status) : std::nullopt;
-}
-
-struct Children {
-	int living = 0;
-	int zombies = 0;
-};
-
-Children CountChildren()
-{
-	Children children;
-	for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-		const std::string name = entry.path().filename();
-		if (name.find_first_not_of("0123456789") != std::string::npos)
-			continue;
-		const std::optional<ProcessStatus> status = StatusOf(std::stoi(name));
-		if (!status || status->parent != getpid())
-			continue;
-		if (status->state == 'Z')
-			children.zombies++;
-		else
-			children.living++;
-	}
-	return children;
-}
-
-bool AllChildrenGone()
-{
-	const Children children = CountChildren();
-	return children.living == 0 && children.zombies == 0;
-}
 
 // Points PATH at fixture folders and gives the stand-in programs a file to record into;
 // restores PATH afterwards and ends any program a test left running.
@@ -212,7 +151,7 @@ TEST_F(BRosterTest, ManyProgramsThatEndAtOnceLeaveNoZombie)
 	for (int launch = 0; launch < 200; launch++)
 		ASSERT_EQ(be_roster->Launch(kSoundSettings), B_OK) << "launch " << launch;
 	EXPECT_TRUE(WaitUntil(AllChildrenGone, std::chrono::seconds(30)))
-		<< CountChildren().zombies << " zombies left";
+		<< ListChildren().zombies << " zombies left";
 }
 
 TEST_F(BRosterTest, AProgramThatStaysOpenRunsDetachedWithoutBlocking)

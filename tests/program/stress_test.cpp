@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <Alert.h>
+#include <Application.h>
+
 #include "PlavoraTest.h"
 
 namespace {
@@ -527,6 +530,64 @@ TEST_F(StressTest, EnteringAndLeavingEveryScreenAThousandTimesDoesNotGrow)
 		kWarmUp, kCycles, warm.residentBytes / 1024, end.residentBytes / 1024,
 		warm.heapBytes / 1024, end.heapBytes / 1024);
 	if (kAddressSanitized)
+		return;
+	EXPECT_LE(end.residentBytes - warm.residentBytes, kResidentBound);
+	EXPECT_LE(end.heapBytes - warm.heapBytes, kHeapBound);
+}
+
+// The alert shown by the About button, or null.
+BAlert* ShownAlert()
+{
+	for (int32 index = 0; BWindow* window = be_app->WindowAt(index); index++) {
+		if (auto* alert = dynamic_cast<BAlert*>(window))
+			return alert;
+	}
+	return nullptr;
+}
+
+// About, then "Cool", a hundred times: each alert comes, goes and takes itself away (gone from
+// the application's windows once everything is idle), the card comes back as it was after the
+// first time, and nothing piles up (bounds as above, from the tenth cycle on).
+TEST_F(StressTest, AboutAndCoolAHundredTimes)
+{
+	constexpr int kCycles = 100;
+	constexpr int kWarmUp = 10;
+	constexpr long kResidentBound = 4l << 20;
+	constexpr long kHeapBound = 256l << 10;
+	Memory warm{};
+	kit::Surface afterFirst;
+	for (int cycle = 0; cycle < kCycles; cycle++) {
+		if (cycle == kWarmUp)
+			warm = MeasureMemory();
+		Press(fAppWindow->fMainView->fAboutButton);
+		ASSERT_TRUE(WaitLong());
+		BAlert* alert = ShownAlert();
+		ASSERT_NE(alert, nullptr) << "cycle " << cycle;
+		ASSERT_EQ(Display().CountWindows(), 2);
+		ASSERT_TRUE(alert->LockWithTimeout(10'000'000));
+		ASSERT_EQ(alert->CountButtons(), 1);
+		BButton* cool = alert->ButtonAt(0);
+		EXPECT_STREQ(cool->Label(), "Cool");
+		const BRect bounds = cool->Bounds();
+		const BPoint centre = cool->ConvertToWindow(BPoint(bounds.Width() / 2, bounds.Height() / 2))
+			+ alert->Frame().LeftTop();
+		alert->Unlock();
+		Display().Click(centre, B_PRIMARY_MOUSE_BUTTON);
+		ASSERT_TRUE(WaitLong());
+		ASSERT_EQ(ShownAlert(), nullptr) << "cycle " << cycle;
+		ASSERT_EQ(Display().CountWindows(), 1);
+		ASSERT_EQ(ShownView(), fAppWindow->fMainView);
+		if (cycle == 0)
+			afterFirst = Display().Screenshot();
+		else
+			ASSERT_TRUE(Display().Screenshot().pixels == afterFirst.pixels) << "cycle " << cycle;
+	}
+	const Memory end = MeasureMemory();
+	std::printf("About cycle %d to %d: resident %ld KB to %ld KB, heap in use %ld KB to %ld KB\n",
+		kWarmUp, kCycles, warm.residentBytes / 1024, end.residentBytes / 1024,
+		warm.heapBytes / 1024, end.heapBytes / 1024);
+	// Each alert has a thread of its own, and ThreadSanitizer keeps what it learnt of each.
+	if (kAddressSanitized || kThreadSanitized)
 		return;
 	EXPECT_LE(end.residentBytes - warm.residentBytes, kResidentBound);
 	EXPECT_LE(end.heapBytes - warm.heapBytes, kHeapBound);

@@ -1,0 +1,84 @@
+"""Plavora when things go wrong around it: the X server goes away under it, or a quit signal
+comes while thousands of clicks wait to be handled."""
+import signal
+import time
+import unittest
+
+from e2e_harness import Program, XConnection, XServer, binary, output_dir
+
+WIDTH, HEIGHT = 1024, 768
+# The Geometry button's centre at 1024 x 768, and a point of the card that no button covers.
+GEOMETRY_BUTTON = (289, 525)
+AWAY_FROM_BUTTONS = (500, 100)
+LOST_DISPLAY = "plavora: lost the display: "
+
+
+class QueuingConnection(XConnection):
+    """Clicks sent one after another without waiting for the server each time."""
+
+    def press_and_release(self, button):
+        self._xtst.XTestFakeButtonEvent(self._display, button, 1, 0)
+        self._xtst.XTestFakeButtonEvent(self._display, button, 0, 0)
+
+    def sync(self):
+        self._x11.XSync(self._display, 0)
+
+
+class FaultsTest(unittest.TestCase):
+    def setUp(self):
+        self.out = output_dir(self.id())
+        self.server = XServer(WIDTH, HEIGHT, 24, log_dir=self.out)
+        self.addCleanup(self.server.stop)
+        self.server.start()
+        self.program = Program(self.server, [binary("plavora")], self.out)
+        self.addCleanup(self.program.stop)
+        self.program.start()
+        self.program.wait_for_frames(1)
+
+    def enter_geometry(self):
+        before = self.program.frames()[-1]
+        self.server.click(*GEOMETRY_BUTTON)
+        self.program.wait_for_frame_after(before)
+
+    def check_x_server_going_away(self, busy):
+        if busy:
+            # Gone while it turns pages and draws them.
+            self.enter_geometry()
+            with QueuingConnection(self.server.display) as connection:
+                connection.move_pointer(*AWAY_FROM_BUTTONS)
+                for index in range(200):
+                    connection.press_and_release(1 if index % 3 else 3)
+                connection.sync()
+        self.server.stop()
+        status = self.program.wait(10)
+        lines = self.program.stderr().splitlines()
+        self.assertEqual(status, 1, f"stderr: {lines}")
+        self.assertEqual(len(lines), 1, f"stderr: {lines}")
+        self.assertTrue(lines[0].startswith(LOST_DISPLAY), lines[0])
+
+    def test_the_x_server_going_away_ends_it_with_one_error_line(self):
+        self.check_x_server_going_away(busy=False)
+
+    def test_the_x_server_going_away_while_it_draws_ends_it_with_one_error_line(self):
+        self.check_x_server_going_away(busy=True)
+
+    def test_sigterm_with_10000_clicks_queued_ends_with_status_0_within_two_seconds(self):
+        self.enter_geometry()
+        clicks = 10000
+        with QueuingConnection(self.server.display) as connection:
+            connection.move_pointer(*AWAY_FROM_BUTTONS)
+            # Primary and secondary, sent without waiting; the sync makes the server hold them
+            # all for the program before the signal goes.
+            for index in range(clicks):
+                connection.press_and_release(1 if index % 3 else 3)
+            connection.sync()
+            self.program.send_signal(signal.SIGTERM)
+            signalled = time.monotonic()
+            status = self.program.wait(10)
+            took = time.monotonic() - signalled
+        self.assertEqual(status, 0, f"stderr: {self.program.stderr()}")
+        self.assertLess(took, 2.0, f"it took {took:.2f} s to end")
+
+
+if __name__ == "__main__":
+    unittest.main()

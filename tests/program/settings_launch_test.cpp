@@ -1,0 +1,87 @@
+#include <signal.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "ChildProcesses.h"
+#include "PlavoraTest.h"
+
+namespace {
+
+const std::string kSettings = PLAVORA_FIXTURES "/settings/";
+
+// The Media and Screen buttons start the desktop's settings programs, found on PATH; here PATH
+// leads to stand-ins. Whatever they do, the program goes on, and none is left unreaped.
+class SettingsLaunchTest : public PlavoraTest {
+protected:
+	void SetUp() override
+	{
+		if (const char* path = std::getenv("PATH"))
+			fSavedPath = path;
+		StartPlavora(640, 480);
+	}
+
+	void TearDown() override
+	{
+		for (pid_t pid : ListChildren().living)
+			kill(pid, SIGKILL);
+		EXPECT_TRUE(WaitUntil(AllChildrenGone, std::chrono::seconds(10)))
+			<< "a started program was left unreaped";
+		PlavoraTest::TearDown();
+		if (fSavedPath)
+			setenv("PATH", fSavedPath->c_str(), 1);
+		else
+			unsetenv("PATH");
+	}
+
+	void Press(BButton* button)
+	{
+		ASSERT_TRUE(LockWindow());
+		const BRect bounds = button->Bounds();
+		const BPoint centre = button->ConvertToWindow(
+			BPoint(bounds.Width() / 2, bounds.Height() / 2));
+		fAppWindow->Unlock();
+		Display().Click(centre, B_PRIMARY_MOUSE_BUTTON);
+	}
+
+	std::optional<std::string> fSavedPath;
+};
+
+// Builds on BRosterTest.ManyProgramsThatEndAtOnceLeaveNoZombie, through the program's button.
+TEST_F(SettingsLaunchTest, ASettingsProgramThatEndsAtOnceStartedTwoHundredTimesLeavesNoZombie)
+{
+	setenv("PATH", (kSettings + "quick").c_str(), 1);
+	for (int press = 0; press < 200; press++) {
+		Press(fAppWindow->fMainView->fMediaButton);
+		ASSERT_TRUE(WaitForIdle()) << "press " << press;
+	}
+	EXPECT_EQ(ShownView(), fAppWindow->fMainView);
+	EXPECT_TRUE(WaitUntil(AllChildrenGone, std::chrono::seconds(30)))
+		<< ListChildren().zombies << " zombies, " << ListChildren().living.size()
+		<< " still running";
+}
+
+TEST_F(SettingsLaunchTest, ASettingsProgramThatNeverEndsDoesNotHoldTheProgramUp)
+{
+	setenv("PATH", (kSettings + "lingering").c_str(), 1);
+	Press(fAppWindow->fMainView->fScreenButton);
+	ASSERT_TRUE(WaitForIdle());
+	ASSERT_TRUE(WaitUntil([] { return ListChildren().living.size() == 1; }))
+		<< "the settings program did not start";
+
+	// Well within two seconds the program is through a test screen and back.
+	const auto started = std::chrono::steady_clock::now();
+	Press(fAppWindow->fMainView->fGeometryButton);
+	ASSERT_TRUE(WaitForIdle());
+	ASSERT_EQ(ShownView(), fAppWindow->fGeometryView);
+	for (int page = 2; page <= 5; page++) {
+		Display().Click(BPoint(3, 3), B_PRIMARY_MOUSE_BUTTON);
+		ASSERT_TRUE(WaitForIdle());
+	}
+	EXPECT_EQ(ShownView(), fAppWindow->fMainView);
+	EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+	EXPECT_EQ(ListChildren().living.size(), 1u) << "the settings program still runs";
+}
+
+}  // namespace
