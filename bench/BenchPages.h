@@ -16,12 +16,16 @@ struct BenchPage {
 	int32 page;
 	// How many floors the page may cost; kNoTarget for none.
 	double target;
+	// Not drawn: only the hand-over between the threads that every frame costs.
+	bool handOverOnly = false;
 };
 
 constexpr double kNoTarget = 0;
 constexpr double kFieldTarget = 2;
 constexpr double kLineTarget = 3;
 constexpr double kCardTarget = 6;
+
+constexpr BenchPage kHandOver = {"hand_over", 0, 0, 0, 0, true};
 
 constexpr std::array<BenchPage, 14> kBenchPages = {{
 	{"test_card", 0, 0, 0, kCardTarget},

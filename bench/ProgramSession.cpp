@@ -140,3 +140,11 @@ bool ProgramSession::Redraw()
 	fAppWindow->Unlock();
 	return WaitForIdle() && fDisplay.FramesComposed() == before + 1;
 }
+
+bool ProgramSession::RoundTrip()
+{
+	// No command of the program, so the window passes it by.
+	constexpr uint32 kNothing = 'BnRt';
+	fAppWindow->PostMessage(kNothing);
+	return WaitForIdle();
+}

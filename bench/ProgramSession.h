@@ -26,6 +26,9 @@ public:
 	// Invalidates the shown view and waits until the frame is drawn and composed; false if it
 	// did not compose exactly one frame.
 	bool Redraw();
+	// Posts the window a message it does nothing with and waits until all is idle again: the
+	// threads' hand-over that every frame costs on top of its drawing.
+	bool RoundTrip();
 
 	kit::HeadlessDisplay& Display() { return fDisplay; }
 

@@ -2,6 +2,8 @@
 // do to show a full-screen frame through SDL. It opens the same borderless full-screen window the
 // kit opens, presents one black frame, and on each mouse-down uploads and presents a full frame
 // again. With PLAVORA_FRAME_TRACE=<file> it notes each frame and mouse-down as the kit does.
+// With PLAVORA_BARE_SDL=window-surface it skips the renderer and writes the window's own
+// surface instead, to show what presenting costs without the renderer's copies.
 
 #include <SDL.h>
 
@@ -56,6 +58,38 @@ void PresentFrame(SDL_Renderer* renderer, SDL_Texture* texture, const std::vecto
 	SDL_RenderPresent(renderer);
 }
 
+bool UseWindowSurface()
+{
+	const char* how = std::getenv("PLAVORA_BARE_SDL");
+	return how != nullptr && SDL_strcmp(how, "window-surface") == 0;
+}
+
+void PresentSurfaceFrame(SDL_Window* window)
+{
+	SDL_Surface* surface = SDL_GetWindowSurface(window);
+	if (surface == nullptr)
+		return;
+	SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+	SDL_UpdateWindowSurface(window);
+}
+
+int RunOnWindowSurface(SDL_Window* window, Trace& trace)
+{
+	PresentSurfaceFrame(window);
+	trace.Note("frame");
+	SDL_Event event;
+	while (SDL_WaitEvent(&event) == 1 && event.type != SDL_QUIT) {
+		if (event.type != SDL_MOUSEBUTTONDOWN)
+			continue;
+		trace.Note("mouse-down");
+		PresentSurfaceFrame(window);
+		trace.Note("frame");
+	}
+	SDL_DestroyWindow(window);
+	SDL_Quit();
+	return 0;
+}
+
 }  // namespace
 
 int main(int, char**)
@@ -73,6 +107,8 @@ int main(int, char**)
 	SDL_Window* window = SDL_CreateWindow("plavora_bare_sdl", SDL_WINDOWPOS_UNDEFINED_DISPLAY(0),
 		SDL_WINDOWPOS_UNDEFINED_DISPLAY(0), desktop.w, desktop.h,
 		SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALLOW_HIGHDPI);
+	if (window != nullptr && UseWindowSurface())
+		return RunOnWindowSurface(window, trace);
 	SDL_Renderer* renderer = window != nullptr ? MakeRenderer(window) : nullptr;
 	int width = 0, height = 0;
 	if (renderer != nullptr)

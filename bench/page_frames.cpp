@@ -71,15 +71,18 @@ void Page(benchmark::State& state, BenchSize size, BenchPage page)
 		state.SkipWithError("the page could not be reached");
 		return;
 	}
-	FrameFloor floor(size.width, size.height);
-	floor.WritePass(FloorStore::kCached);
+	// One buffer for each way to store: a streaming pass would push the other's out of the cache.
+	FrameFloor cachedFloor(size.width, size.height), streamedFloor(size.width, size.height);
+	cachedFloor.WritePass(FloorStore::kCached);
+	streamedFloor.WritePass(FloorStore::kStreaming);
 	bool streamed = false;
 	for (auto _ : state) {
 		const FloorStore store = streamed ? FloorStore::kStreaming : FloorStore::kCached;
 		streamed = !streamed;
+		FrameFloor& floor = store == FloorStore::kCached ? cachedFloor : streamedFloor;
 		const double floorSeconds = TimedFloorPass(floor, store);
 		const auto started = Clock::now();
-		const bool drawn = session->Redraw();
+		const bool drawn = page.handOverOnly ? session->RoundTrip() : session->Redraw();
 		const double seconds = Seconds(Clock::now() - started);
 		if (!drawn) {
 			state.SkipWithError("the frame was not drawn and composed once");
@@ -101,7 +104,9 @@ void RegisterAll()
 				->UseManualTime()
 				->Unit(benchmark::kMillisecond);
 		}
-		for (const BenchPage& page : kBenchPages) {
+		std::vector<BenchPage> pages = {kHandOver};
+		pages.insert(pages.end(), kBenchPages.begin(), kBenchPages.end());
+		for (const BenchPage& page : pages) {
 			benchmark::RegisterBenchmark((std::string(page.name) + "/" + size.Name()).c_str(), Page,
 				size, page)
 				->UseManualTime()
