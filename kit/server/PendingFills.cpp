@@ -10,6 +10,8 @@ namespace {
 
 constexpr size_t kMostFills = 4096;
 constexpr size_t kMostFillsWrittenEachRow = 64;
+// Beyond this many fills across the same rows, looking for those hidden costs more than it saves.
+constexpr size_t kMostFillsCompared = 64;
 // Smaller fills cost less to write than to look for what covers them.
 constexpr int64 kLargeFillPixels = 65536;
 
@@ -130,8 +132,9 @@ void PendingFills::UpdateCrossing(size_t first, size_t end)
 // worked out and copied to the others where the fills cover them.
 void PendingFills::WriteRows(Surface& surface, int32 top, int32 bottom, bool stream)
 {
-	if (fCrossing.size() == 1) {
-		const Fill& fill = fFills[fCrossing.front()];
+	CollectShown();
+	if (fShown.size() == 1) {
+		const Fill& fill = fFills[fShown.front()];
 		if (SpansWholeRows(surface, fill.area)) {
 			// Rows that follow each other in memory: one run.
 			const PixelRect run{0, 0, int32(int64(surface.width) * (bottom - top + 1)) - 1, 0};
@@ -144,13 +147,13 @@ void PendingFills::WriteRows(Surface& surface, int32 top, int32 bottom, bool str
 	}
 	if (!stream && WorthWritingEachRow()) {
 		for (int32 y = top; y <= bottom; y++) {
-			for (uint32 index : fCrossing)
+			for (uint32 index : fShown)
 				FillSpan(surface.Row(y), fFills[index].area, fFills[index].value, false);
 		}
 		return;
 	}
 	uint32* first = surface.Row(top);
-	for (uint32 index : fCrossing)
+	for (uint32 index : fShown)
 		FillSpan(first, fFills[index].area, fFills[index].value, false);
 	if (top == bottom)
 		return;
@@ -191,15 +194,36 @@ void PendingFills::RepeatSpan(Surface& surface, const uint32* first, const Pixel
 	}
 }
 
+// Every fill crossing these rows crosses all of them, so one whose columns a later one covers
+// shows nowhere in them: a line across a clear leaves nothing of the clear on its row.
+void PendingFills::CollectShown()
+{
+	fShown.clear();
+	if (fCrossing.size() > kMostFillsCompared) {
+		fShown = fCrossing;
+		return;
+	}
+	for (size_t index = 0; index < fCrossing.size(); index++) {
+		const PixelRect& area = fFills[fCrossing[index]].area;
+		bool hidden = false;
+		for (size_t later = index + 1; later < fCrossing.size() && !hidden; later++) {
+			const PixelRect& over = fFills[fCrossing[later]].area;
+			hidden = over.left <= area.left && over.right >= area.right;
+		}
+		if (!hidden)
+			fShown.push_back(fCrossing[index]);
+	}
+}
+
 // A few fills that hardly overlap, such as a clear and a grid's lines across it, are cheaper
 // to write row by row, each row staying in the cache while its lines land on it, than to copy.
 bool PendingFills::WorthWritingEachRow() const
 {
-	if (fCrossing.size() > kMostFillsWrittenEachRow)
+	if (fShown.size() > kMostFillsWrittenEachRow)
 		return false;
 	int64 written = 0;
-	int32 left = fFills[fCrossing.front()].area.left, right = fFills[fCrossing.front()].area.right;
-	for (uint32 index : fCrossing) {
+	int32 left = fFills[fShown.front()].area.left, right = fFills[fShown.front()].area.right;
+	for (uint32 index : fShown) {
 		const PixelRect& area = fFills[index].area;
 		written += area.Width();
 		left = std::min(left, area.left);
@@ -211,7 +235,7 @@ bool PendingFills::WorthWritingEachRow() const
 void PendingFills::CollectCovered()
 {
 	fCovered.clear();
-	for (uint32 index : fCrossing)
+	for (uint32 index : fShown)
 		fCovered.push_back(fFills[index].area);
 	std::sort(fCovered.begin(), fCovered.end(),
 		[](const PixelRect& a, const PixelRect& b) { return a.left < b.left; });

@@ -42,6 +42,7 @@ private:
 	void WriteRows(Surface& surface, int32 top, int32 bottom, bool stream);
 	void RepeatSpan(Surface& surface, const uint32* first, const PixelRect& span, int32 top,
 		int32 bottom, bool stream);
+	void CollectShown();
 	bool WorthWritingEachRow() const;
 	void CollectCovered();
 
@@ -53,6 +54,7 @@ private:
 	// Working space of WriteInto, kept so that a frame allocates nothing.
 	std::vector<Edge> fEdges;
 	std::vector<uint32> fCrossing;  // the fills crossing the current rows, in the order made
+	std::vector<uint32> fShown;  // those of them that a later one does not cover
 	std::vector<uint32> fStarting;
 	std::vector<uint32> fEnding;
 	std::vector<PixelRect> fCovered;  // the columns they cover, as disjoint spans
