@@ -421,3 +421,16 @@ class XConnection:
         event.message.data[0] = self._x11.XInternAtom(self._display, b"WM_DELETE_WINDOW", 0)
         self._x11.XSendEvent(self._display, window, 0, 0, ctypes.byref(event))
         self._x11.XSync(self._display, 0)
+
+
+def run_in_new_server(test, program_name, width, height, depth=24):
+    """An Xvfb of its own and the named program in it, both stopped when the test ends; waits
+    for the program's first frame. Returns (server, program); the test's files go to test.out."""
+    server = XServer(width, height, depth, log_dir=test.out)
+    test.addCleanup(server.stop)
+    server.start()
+    program = Program(server, [binary(program_name)], test.out)
+    test.addCleanup(program.stop)
+    program.start()
+    program.wait_for_frames(1)
+    return server, program

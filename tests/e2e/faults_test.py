@@ -4,7 +4,7 @@ import signal
 import time
 import unittest
 
-from e2e_harness import Program, XConnection, XServer, binary, output_dir
+from e2e_harness import XConnection, output_dir, run_in_new_server
 
 WIDTH, HEIGHT = 1024, 768
 # The Geometry button's centre at 1024 x 768, and a point of the card that no button covers.
@@ -27,13 +27,7 @@ class QueuingConnection(XConnection):
 class FaultsTest(unittest.TestCase):
     def setUp(self):
         self.out = output_dir(self.id())
-        self.server = XServer(WIDTH, HEIGHT, 24, log_dir=self.out)
-        self.addCleanup(self.server.stop)
-        self.server.start()
-        self.program = Program(self.server, [binary("plavora")], self.out)
-        self.addCleanup(self.program.stop)
-        self.program.start()
-        self.program.wait_for_frames(1)
+        self.server, self.program = run_in_new_server(self, "plavora", WIDTH, HEIGHT)
 
     def enter_geometry(self):
         before = self.program.frames()[-1]

@@ -5,7 +5,7 @@ import subprocess
 import time
 import unittest
 
-from e2e_harness import Program, XServer, binary, compare_rgb, output_dir, read_rgb
+from e2e_harness import binary, compare_rgb, output_dir, read_rgb, run_in_new_server
 
 WIDTH, HEIGHT = 1024, 768
 
@@ -34,13 +34,7 @@ def button_centre(name):
 class PlavoraTest(unittest.TestCase):
     def setUp(self):
         self.out = output_dir(self.id())
-        self.server = XServer(WIDTH, HEIGHT, 24, log_dir=self.out)
-        self.addCleanup(self.server.stop)
-        self.server.start()
-        self.program = Program(self.server, [binary("plavora")], self.out)
-        self.addCleanup(self.program.stop)
-        self.program.start()
-        self.program.wait_for_frames(1)
+        self.server, self.program = run_in_new_server(self, "plavora", WIDTH, HEIGHT)
         self.settle()
 
     def settle(self, after=None, quiet=0.4, timeout=10.0):
