@@ -1,6 +1,9 @@
 #include <signal.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 #include <optional>
 #include <string>
 
@@ -82,6 +85,46 @@ TEST_F(SettingsLaunchTest, ASettingsProgramThatNeverEndsDoesNotHoldTheProgramUp)
 	EXPECT_EQ(ShownView(), fAppWindow->fMainView);
 	EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
 	EXPECT_EQ(ListChildren().living.size(), 1u) << "the settings program still runs";
+}
+
+// Screen starts the display settings and Media the sound settings; with no settings program
+// installed the press changes nothing on the screen.
+TEST_F(SettingsLaunchTest, ScreenAndMediaStartTheirSettingsOrDoNothingVisible)
+{
+	struct Case {
+		const char* button;
+		const char* argv;
+	};
+	constexpr Case kCases[] = {
+		{"Screen", "gnome-control-center\ndisplay\n"},
+		{"Media", "gnome-control-center\nsound\n"},
+	};
+	const std::string record = std::filesystem::temp_directory_path()
+		/ ("plavora-launch-" + std::to_string(getpid()));
+	setenv("PLAVORA_LAUNCH_RECORD", record.c_str(), 1);
+	for (const Case& launch : kCases) {
+		SCOPED_TRACE(launch.button);
+		BButton* button = static_cast<BButton*>(fAppWindow->FindView(launch.button));
+		ASSERT_NE(button, nullptr);
+
+		setenv("PATH", (kSettings + "gnome").c_str(), 1);
+		std::filesystem::remove(record);
+		Press(button);
+		ASSERT_TRUE(WaitForIdle());
+		ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(record); }));
+		ASSERT_TRUE(WaitUntil(AllChildrenGone, std::chrono::seconds(10)));
+		std::ifstream file(record);
+		EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), launch.argv);
+
+		setenv("PATH", (kSettings + "empty-on-purpose").c_str(), 1);
+		const kit::Surface before = Display().Screenshot();
+		Press(button);
+		ASSERT_TRUE(WaitForIdle());
+		EXPECT_EQ(ShownView(), fAppWindow->fMainView);
+		EXPECT_TRUE(Display().Screenshot().pixels == before.pixels);
+	}
+	std::filesystem::remove(record);
+	unsetenv("PLAVORA_LAUNCH_RECORD");
 }
 
 }  // namespace
