@@ -103,7 +103,16 @@ protected:
 		return calls;
 	}
 
-	BPoint Centre() const { return BPoint(100, 100); }
+	// A real click at the centre of a button of the main screen.
+	void Press(BButton* button)
+	{
+		ASSERT_TRUE(LockWindow());
+		const BRect bounds = button->Bounds();
+		const BPoint centre = button->ConvertToWindow(
+			BPoint(bounds.Width() / 2, bounds.Height() / 2));
+		fAppWindow->Unlock();
+		Display().Click(centre, B_PRIMARY_MOUSE_BUTTON);
+	}
 
 	std::unique_ptr<AppRunner> fRunner;
 };

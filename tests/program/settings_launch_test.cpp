@@ -38,16 +38,6 @@ protected:
 			unsetenv("PATH");
 	}
 
-	void Press(BButton* button)
-	{
-		ASSERT_TRUE(LockWindow());
-		const BRect bounds = button->Bounds();
-		const BPoint centre = button->ConvertToWindow(
-			BPoint(bounds.Width() / 2, bounds.Height() / 2));
-		fAppWindow->Unlock();
-		Display().Click(centre, B_PRIMARY_MOUSE_BUTTON);
-	}
-
 	std::optional<std::string> fSavedPath;
 };
 

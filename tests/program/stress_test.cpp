@@ -240,18 +240,6 @@ protected:
 		}
 	}
 
-	// A real click on a button of the main screen.
-	void Press(BButton* button)
-	{
-		ASSERT_TRUE(LockWindow());
-		const BRect bounds = button->Bounds();
-		const BPoint centre = button->ConvertToWindow(
-			BPoint(bounds.Width() / 2, bounds.Height() / 2));
-		fAppWindow->Unlock();
-		Display().MouseDown(centre, B_PRIMARY_MOUSE_BUTTON);
-		Display().MouseUp(centre, 0);
-	}
-
 	BButton* ButtonOf(Screen screen)
 	{
 		MainView* main = fAppWindow->fMainView;
