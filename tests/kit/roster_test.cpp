@@ -180,11 +180,18 @@ TEST_F(BRosterTest, AProgramThatStaysOpenRunsDetachedWithoutBlocking)
 		return std::getline(comm, name) && name == "sleep";
 	}));
 	EXPECT_EQ(std::filesystem::read_symlink(proc + "/fd/0"), "/dev/null");
+	// The kernel names the new program a moment before it closes the descriptors marked
+	// close-on-exec (the shell's script), so look until they are gone; a leaked one never goes.
+	const std::vector<std::string> standardOnly = {"0", "1", "2"};
 	std::vector<std::string> descriptors;
-	for (const auto& entry : std::filesystem::directory_iterator(proc + "/fd"))
-		descriptors.push_back(entry.path().filename());
-	std::sort(descriptors.begin(), descriptors.end());
-	EXPECT_EQ(descriptors, (std::vector<std::string>{"0", "1", "2"}));
+	WaitUntil([&] {
+		descriptors.clear();
+		for (const auto& entry : std::filesystem::directory_iterator(proc + "/fd"))
+			descriptors.push_back(entry.path().filename());
+		std::sort(descriptors.begin(), descriptors.end());
+		return descriptors == standardOnly;
+	});
+	EXPECT_EQ(descriptors, standardOnly);
 }
 
 }  // namespace
