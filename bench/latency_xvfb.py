@@ -27,6 +27,20 @@ from e2e_harness import Program, XConnection, XServer  # noqa: E402
 SIZES = [(1600, 1200), (3840, 2160)]
 
 
+def time_clicks(connection, program, buttons, to_frame, in_process):
+    """Clicks each X button in turn and appends, for each, the time from the click to the next
+    frame and from the program taking the mouse-down to that frame."""
+    for button in buttons:
+        # Let the previous frame settle so each click starts from an idle program.
+        time.sleep(0.15)
+        pressed_at = connection.click(button)
+        frame = program.wait_for_frame_after(pressed_at, timeout=30)
+        to_frame.append(frame - pressed_at)
+        taken = [t for t in program.events("mouse-down") if t > pressed_at]
+        if taken:
+            in_process.append(frame - taken[0])
+
+
 def measure_run(server, program_path, work_dir, clicks):
     """One run: the time to its first frame, and click-to-frame and mouse-down-to-frame times."""
     program = Program(server, [program_path], work_dir).start()
@@ -36,15 +50,7 @@ def measure_run(server, program_path, work_dir, clicks):
         to_frame, in_process = [], []
         with XConnection(server.display) as connection:
             connection.move_pointer(server.width // 2, server.height // 2)
-            for _ in range(clicks):
-                # Let the previous frame settle so each click starts from an idle program.
-                time.sleep(0.15)
-                pressed_at = connection.click(1)
-                frame = program.wait_for_frame_after(pressed_at, timeout=30)
-                to_frame.append(frame - pressed_at)
-                taken = [t for t in program.events("mouse-down") if t > pressed_at]
-                if taken:
-                    in_process.append(frame - taken[0])
+            time_clicks(connection, program, [1] * clicks, to_frame, in_process)
         program.send_signal(signal.SIGTERM)
         program.wait(30)
         return startup, to_frame, in_process
@@ -84,14 +90,8 @@ def measure_plavora_run(server, program_path, work_dir, clicks):
             program.wait_for_frame_after(pressed_at, timeout=30)
             connection.move_pointer(server.width // 2, server.height // 2)
             time.sleep(0.5)
-            for index in range(clicks):
-                time.sleep(0.15)
-                pressed_at = connection.click(1 if index % 2 == 0 else 3)
-                frame = program.wait_for_frame_after(pressed_at, timeout=30)
-                to_frame.append(frame - pressed_at)
-                taken = [t for t in program.events("mouse-down") if t > pressed_at]
-                if taken:
-                    in_process.append(frame - taken[0])
+            time_clicks(connection, program, [1 if index % 2 == 0 else 3 for index in range(clicks)],
+                        to_frame, in_process)
         program.send_signal(signal.SIGTERM)
         program.wait(30)
         return startup, to_frame, in_process

@@ -19,6 +19,8 @@
 
 #include "TestWindow.h"
 
+#include "WaitUntil.h"
+
 namespace {
 
 constexpr uint32 kShowAlert = 'Alrt';
@@ -105,16 +107,6 @@ private:
 	ScriptedView* fPanel;
 };
 
-bool WaitUntil(const std::function<bool()>& condition)
-{
-	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-	while (!condition()) {
-		if (std::chrono::steady_clock::now() > deadline)
-			return false;
-		std::this_thread::sleep_for(std::chrono::milliseconds(1));
-	}
-	return true;
-}
 
 BPoint Centre(const BRect& rect)
 {

@@ -15,6 +15,8 @@
 
 #include "TestWindow.h"
 
+#include "WaitUntil.h"
+
 namespace {
 
 constexpr uint32 kFacePixel = 0xffe0e0e0u;
@@ -55,16 +57,6 @@ struct ButtonDefinition {
 	BRect frame;
 };
 
-bool WaitUntil(const std::function<bool()>& condition)
-{
-	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-	while (!condition()) {
-		if (std::chrono::steady_clock::now() > deadline)
-			return false;
-		std::this_thread::sleep_for(std::chrono::milliseconds(1));
-	}
-	return true;
-}
 
 bool IsDark(uint32 pixel)
 {

@@ -13,18 +13,10 @@
 
 #include "TestWindow.h"
 
+#include "WaitUntil.h"
+
 namespace {
 
-bool WaitUntil(const std::function<bool()>& condition)
-{
-	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-	while (!condition()) {
-		if (std::chrono::steady_clock::now() >= deadline)
-			return false;
-		std::this_thread::sleep_for(std::chrono::milliseconds(1));
-	}
-	return true;
-}
 
 // A window shown while its first frame is still being drawn: the display presents nothing
 // until that frame is there, so the first frame anyone sees (or a frame trace reports) is the

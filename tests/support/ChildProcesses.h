@@ -12,19 +12,9 @@
 #include <thread>
 #include <vector>
 
-// What /proc says about this process's children, for tests of programs started and reaped.
+#include "WaitUntil.h"
 
-inline bool WaitUntil(const std::function<bool()>& condition,
-	std::chrono::milliseconds timeout = std::chrono::seconds(5))
-{
-	const auto deadline = std::chrono::steady_clock::now() + timeout;
-	while (!condition()) {
-		if (std::chrono::steady_clock::now() >= deadline)
-			return false;
-		std::this_thread::sleep_for(std::chrono::milliseconds(2));
-	}
-	return true;
-}
+// What /proc says about this process's children, for tests of programs started and reaped.
 
 struct ProcessStatus {
 	char state = '?';
