@@ -1,6 +1,7 @@
 #include "SdlDisplayLoss.h"
 
 #include <dlfcn.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -36,6 +37,14 @@ int LoseTheDisplay(void*)
 
 void EndTheProcessWhenTheDisplayIsLost()
 {
+	// A write to the server's socket after it has gone must fail with EPIPE, so that Xlib
+	// calls the handler below, instead of SIGPIPE killing the process without a word. The
+	// programs we start get the default back (ProgramLauncher).
+	struct sigaction ignore = {};
+	ignore.sa_handler = SIG_IGN;
+	sigemptyset(&ignore.sa_mask);
+	sigaction(SIGPIPE, &ignore, nullptr);
+
 	const char* driver = SDL_GetCurrentVideoDriver();
 	if (driver == nullptr || std::strcmp(driver, "x11") != 0)
 		return;
