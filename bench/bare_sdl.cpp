@@ -1,9 +1,9 @@
 // The floor for start-up and click-to-frame on the real display: the least a program of ours can
 // do to show a full-screen frame through SDL. It opens the same borderless full-screen window the
-// kit opens, presents one black frame, and on each mouse-down uploads and presents a full frame
-// again. With PLAVORA_FRAME_TRACE=<file> it notes each frame and mouse-down as the kit does.
-// With PLAVORA_BARE_SDL=window-surface it skips the renderer and writes the window's own
-// surface instead, to show what presenting costs without the renderer's copies.
+// kit opens, presents one black frame, and on each mouse-down presents a full frame again, the
+// way the kit presents: straight onto the window's surface when software rendering is asked for
+// (SDL_RENDER_DRIVER=software), else through a renderer and a streaming texture. With
+// PLAVORA_FRAME_TRACE=<file> it notes each frame and mouse-down as the kit does.
 
 #include <SDL.h>
 
@@ -42,10 +42,6 @@ struct Trace {
 
 SDL_Renderer* MakeRenderer(SDL_Window* window)
 {
-	// As the kit does: no OpenGL framebuffer under the software renderer.
-	const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-	if (driver != nullptr && SDL_strcasecmp(driver, "software") == 0)
-		SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 	SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
 	return renderer != nullptr ? renderer : SDL_CreateRenderer(window, -1, 0);
 }
@@ -58,14 +54,16 @@ void PresentFrame(SDL_Renderer* renderer, SDL_Texture* texture, const std::vecto
 	SDL_RenderPresent(renderer);
 }
 
-bool UseWindowSurface()
+bool SoftwareRenderingAsked()
 {
-	const char* how = std::getenv("PLAVORA_BARE_SDL");
-	return how != nullptr && SDL_strcmp(how, "window-surface") == 0;
+	const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+	return driver != nullptr && SDL_strcasecmp(driver, "software") == 0;
 }
 
 void PresentSurfaceFrame(SDL_Window* window)
 {
+	// As the kit does: the window's own surface, not an OpenGL texture standing in for it.
+	SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 	SDL_Surface* surface = SDL_GetWindowSurface(window);
 	if (surface == nullptr)
 		return;
@@ -107,7 +105,7 @@ int main(int, char**)
 	SDL_Window* window = SDL_CreateWindow("plavora_bare_sdl", SDL_WINDOWPOS_UNDEFINED_DISPLAY(0),
 		SDL_WINDOWPOS_UNDEFINED_DISPLAY(0), desktop.w, desktop.h,
 		SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALLOW_HIGHDPI);
-	if (window != nullptr && UseWindowSurface())
+	if (window != nullptr && SoftwareRenderingAsked())
 		return RunOnWindowSurface(window, trace);
 	SDL_Renderer* renderer = window != nullptr ? MakeRenderer(window) : nullptr;
 	int width = 0, height = 0;

@@ -4,13 +4,35 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <system_error>
+#include <thread>
 
 #include <AppDefs.h>
 #include <Display.h>
+#include <Font.h>
 #include <KitMessages.h>
 #include <LooperRegistry.h>
+#include <Painter.h>
 #include <SdlDisplay.h>
 #include <Window.h>
+
+namespace {
+
+// The fonts load while SDL opens the window, which is mostly waiting for the window system.
+std::thread PrepareFontsMeanwhile()
+{
+	try {
+		return std::thread([] {
+			for (const BFont* font : {be_plain_font, be_bold_font})
+				kit::PrepareFont(kit::FontSpec{font->Family(), font->Style(), font->Size()});
+		});
+	} catch (const std::system_error&) {
+		// Then they load when first used.
+		return std::thread();
+	}
+}
+
+}  // namespace
 
 BApplication* be_app = nullptr;
 
@@ -35,7 +57,10 @@ status_t BApplication::Init(const char* signature)
 	fSignature = signature != nullptr ? signature : "";
 	if (kit::Display::Current() == nullptr) {
 		std::string failure;
+		std::thread fonts = PrepareFontsMeanwhile();
 		kit::Display* display = kit::SdlDisplay::Open(&failure);
+		if (fonts.joinable())
+			fonts.join();
 		if (display == nullptr) {
 			std::fprintf(stderr, "plavora: cannot open the display: %s\n", failure.c_str());
 			return B_ERROR;

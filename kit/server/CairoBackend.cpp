@@ -355,6 +355,17 @@ double CairoBackend::DrawString(const char* text, double x, double y, const Font
 	return advance;
 }
 
+void PrepareFont(const FontSpec& font)
+{
+	cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+	cairo_t* context = cairo_create(scratch);
+	UseFont(context, font);
+	cairo_text_extents_t extents;
+	cairo_text_extents(context, "0123456789 x", &extents);
+	cairo_destroy(context);
+	cairo_surface_destroy(scratch);
+}
+
 double MeasureString(const char* text, const FontSpec& font)
 {
 	if (text == nullptr || *text == '\0' || !(font.size > 0) || !std::isfinite(font.size))

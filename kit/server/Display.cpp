@@ -119,6 +119,13 @@ void Display::ComposeLocked()
 	const ScreenMode mode = Mode();
 	const std::optional<size_t> covering = CoveringWindowLocked(mode);
 	fScreenWindow = nullptr;
+	fScreenBlank = false;
+	if (fMayShowWindowBuffer && fWindows.empty()) {
+		// Nothing on it: black, which needs no screen-sized copy to say so.
+		fScreenBlank = true;
+		fScreen = Surface{};
+		return;
+	}
 	if (fMayShowWindowBuffer && covering && *covering + 1 == fWindows.size()
 		&& FitsScreenExactly(fWindows.back(), mode)) {
 		fScreenWindow = fWindows.back();
@@ -184,8 +191,20 @@ bool Display::FitsScreenExactly(BWindow* window, const ScreenMode& mode) const
 	return placed == PixelRect{0, 0, mode.width - 1, mode.height - 1};
 }
 
+bool Display::ScreenBlankLocked() const
+{
+	return fScreenBlank;
+}
+
 void Display::ReadScreenLocked(const std::function<void(const Surface&)>& read) const
 {
+	if (fScreenBlank) {
+		const ScreenMode mode = Mode();
+		Surface black;
+		black.Resize(mode.width, mode.height);
+		read(black);
+		return;
+	}
 	if (fScreenWindow == nullptr) {
 		read(fScreen);
 		return;

@@ -65,6 +65,10 @@ protected:
 	void ShowWindowBuffersDirectly() { fMayShowWindowBuffer = true; }
 	// Calls read with the composed screen; the caller holds fComposeLock.
 	void ReadScreenLocked(const std::function<void(const Surface&)>& read) const;
+	// With no window shown, the screen is all black and, on such a display, not composed at
+	// all; ReadScreenLocked then makes a black copy for the reader. The caller holds
+	// fComposeLock.
+	bool ScreenBlankLocked() const;
 
 	mutable std::mutex fComposeLock;
 	Surface fScreen;  // guarded by fComposeLock
@@ -85,6 +89,7 @@ private:
 	bool fMayShowWindowBuffer = false;
 	// The window whose buffer is the screen, or null; guarded by fComposeLock.
 	BWindow* fScreenWindow = nullptr;
+	bool fScreenBlank = false;  // guarded by fComposeLock
 };
 
 }  // namespace kit

@@ -69,6 +69,9 @@ private:
 
 // The advance width of a text in a font; safe from any thread.
 double MeasureString(const char* text, const FontSpec& font);
+// Loads what a first text in the font needs (the font configuration, the font file, the digits'
+// glyphs), so that it can be done ahead, on another thread; safe from any thread.
+void PrepareFont(const FontSpec& font);
 
 // The pixel a coordinate lands on, or nothing for NaN; huge values are clamped far outside
 // any surface.

@@ -35,9 +35,8 @@ Display* SdlDisplay::Open(std::string* failure)
 		StopSdlVideo();
 		return nullptr;
 	}
-	auto presenter = std::make_unique<SdlPresenter>();
-	if (!presenter->Open(window, failure)) {
-		presenter.reset();
+	std::unique_ptr<SdlPresenter> presenter = SdlPresenter::Open(window, failure);
+	if (presenter == nullptr) {
 		SDL_DestroyWindow(window);
 		StopSdlVideo();
 		return nullptr;
@@ -50,6 +49,9 @@ SdlDisplay::SdlDisplay(SDL_Window* window, std::unique_ptr<SdlPresenter> present
 	  fPresenter(std::move(presenter)),
 	  fWakeEvent(SDL_RegisterEvents(1))
 {
+	// The presenter takes its own copy of the screen, so a window that alone covers it is
+	// presented from its buffer, without a composed copy between.
+	ShowWindowBuffersDirectly();
 	SDL_StartTextInput();
 	// X11 throws away what is drawn into a window before its first expose; SDL's other drivers
 	// send no expose to wait for.
@@ -210,12 +212,17 @@ void SdlDisplay::ReadMode()
 void SdlDisplay::ShowScreen()
 {
 	const bool changed = fScreenChanged.exchange(false);
-	if (changed) {
-		std::lock_guard<std::mutex> lock(fComposeLock);
-		fPresenter->Upload(fScreen);
-	}
 	if (!changed && !fNeedsShow)
 		return;
+	// Uploaded again on an expose or resize as well: a window's surface does not outlive a
+	// resize.
+	{
+		std::lock_guard<std::mutex> lock(fComposeLock);
+		if (ScreenBlankLocked())
+			fPresenter->UploadBlack();
+		else
+			ReadScreenLocked([this](const Surface& screen) { fPresenter->Upload(screen); });
+	}
 	fNeedsShow = false;
 	fPresenter->Show();
 	// A frame is traced once it can be seen, so that whoever waits for one finds it there.

@@ -1,39 +1,34 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include <Surface.h>
 
 struct SDL_Renderer;
-struct SDL_Texture;
 struct SDL_Window;
 
 namespace kit {
 
 // Puts the composed screen on the window 1:1: one screen pixel is one window pixel, never
-// scaled or filtered, with vsync where the renderer has it. Main thread only.
+// scaled or filtered. Main thread only.
 class SdlPresenter {
 public:
-	SdlPresenter() = default;
-	~SdlPresenter();
-	SdlPresenter(const SdlPresenter&) = delete;
-	SdlPresenter& operator=(const SdlPresenter&) = delete;
+	// The presenter for this window: straight onto the window's own surface when the user
+	// asked for software rendering (or no renderer can be made), else through an SDL renderer
+	// with vsync where it has it. Null, with the reason, when neither works.
+	static std::unique_ptr<SdlPresenter> Open(SDL_Window* window, std::string* failure);
 
-	bool Open(SDL_Window* window, std::string* failure);
-	SDL_Renderer* Renderer() const { return fRenderer; }
+	virtual ~SdlPresenter() = default;
 
-	// Copies the screen into the texture; the caller holds the screen's lock.
-	bool Upload(const Surface& screen);
+	// The renderer whose output size is the screen's, or null when there is none.
+	virtual SDL_Renderer* Renderer() const { return nullptr; }
+	// Takes a copy of the screen; the caller holds the screen's lock.
+	virtual bool Upload(const Surface& screen) = 0;
+	// As an upload of a screen all black.
+	virtual void UploadBlack() = 0;
 	// Shows the last upload at the window's left-top corner, black where it does not reach.
-	void Show();
-
-private:
-	bool FitTexture(int32 width, int32 height);
-
-	SDL_Renderer* fRenderer = nullptr;
-	SDL_Texture* fTexture = nullptr;
-	int32 fTextureWidth = 0;
-	int32 fTextureHeight = 0;
+	virtual void Show() = 0;
 };
 
 }  // namespace kit

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <SdlDisplayPresenter.h>
+
+struct SDL_Surface;
+
+namespace kit {
+
+// Presents by writing the screen straight into the window's own surface (under X11 the shared
+// memory image the server reads) and handing that to the window system: what SDL's software
+// renderer does, without its texture and the copy through it.
+class SdlSurfacePresenter : public SdlPresenter {
+public:
+	explicit SdlSurfacePresenter(SDL_Window* window) : fWindow(window) {}
+
+	// False, with the reason, when the window has no surface of its own in pixels.
+	bool Open(std::string* failure);
+
+	bool Upload(const Surface& screen) override;
+	void UploadBlack() override;
+	void Show() override;
+
+private:
+	// The window's surface at its current size; SDL makes a new one after a resize.
+	SDL_Surface* WindowSurface(std::string* failure = nullptr);
+
+	SDL_Window* fWindow;
+};
+
+}  // namespace kit
