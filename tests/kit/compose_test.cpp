@@ -2,11 +2,15 @@
 // the screen exactly is shown as it drew, one over it shows in its frame, black shows where no
 // window is.
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <AppDefs.h>
+#include <HeadlessDisplay.h>
 
 #include "TestWindow.h"
+#include "WaitUntil.h"
 
 namespace {
 
@@ -138,6 +142,32 @@ TEST_F(ComposeTest, AModeLargerThanTheWindowShowsBlackBesideIt)
 	ASSERT_EQ(screen.width, 40);
 	EXPECT_EQ(screen.At(39, 29), kRedPixel);
 	EXPECT_EQ(screen.At(3, 29), kBluePixel);
+}
+
+TEST(ComposeWithoutWindowsTest, TheScreenIsBlackAtTheModesSize)
+{
+	kit::HeadlessDisplay display(40, 30, B_RGB32);
+	kit::Surface screen = display.Screenshot();
+	EXPECT_EQ(screen.width, 40);
+	EXPECT_EQ(screen.height, 30);
+	EXPECT_EQ(std::count(screen.pixels.begin(), screen.pixels.end(), kBlackPixel), 40 * 30);
+
+	display.SetMode(50, 35, B_RGB32);
+	screen = display.Screenshot();
+	EXPECT_EQ(screen.width, 50);
+	EXPECT_EQ(screen.height, 35);
+	EXPECT_EQ(std::count(screen.pixels.begin(), screen.pixels.end(), kBlackPixel), 50 * 35);
+}
+
+TEST_F(ComposeTest, TheScreenIsBlackAgainOnceTheLastWindowHasGone)
+{
+	Show(40, 30, BRect(0, 0, 39, 29));
+	ASSERT_EQ(Screen().At(0, 0), kRedPixel);
+	fWindow->PostMessage(B_QUIT_REQUESTED);
+	ASSERT_TRUE(WaitUntil([&] { return fRunner->Display().CountWindows() == 0; }));
+	const kit::Surface screen = Screen();
+	EXPECT_EQ(screen.width, 40);
+	EXPECT_EQ(std::count(screen.pixels.begin(), screen.pixels.end(), kBlackPixel), 40 * 30);
 }
 
 }  // namespace
