@@ -44,6 +44,15 @@ NO_SCREEN_CASES = {
 }
 
 
+def in_5_6_5_bits(rgb):
+    """Each channel of RGB bytes cut to the bits a 5-6-5 pixel keeps of it."""
+    reduced = bytearray(rgb)
+    for channel, bits in ((0, 5), (1, 6), (2, 5)):
+        table = bytes(value >> (8 - bits) for value in range(256))
+        reduced[channel::3] = reduced[channel::3].translate(table)
+    return bytes(reduced)
+
+
 class PatternAppTest(unittest.TestCase):
     def setUp(self):
         self.out = output_dir(self.id())
@@ -78,6 +87,20 @@ class PatternAppTest(unittest.TestCase):
         rendered = self.render_headless(width, height)
         differing, first = compare_rgb(read_rgb(rendered, width, height),
                                        read_rgb(captured, width, height), width)
+        self.assertEqual(differing, 0,
+                         f"{differing} pixels differ; first at {first[:2]}: headless {first[2]}, "
+                         f"X screen {first[3]} (see {rendered} and {captured})" if first else "")
+
+    def test_screen_at_depth_16_is_the_headless_render_in_5_6_5_bits(self):
+        # The frame goes through SDL's converting blit onto a 16-bit window surface, which
+        # keeps the top bits of each channel.
+        width, height = 800, 600
+        server = self.start_server(width, height, 16)
+        self.start_program(server)
+        captured = server.capture(os.path.join(self.out, "xvfb.png"))
+        rendered = self.render_headless(width, height)
+        differing, first = compare_rgb(in_5_6_5_bits(read_rgb(rendered, width, height)),
+                                       in_5_6_5_bits(read_rgb(captured, width, height)), width)
         self.assertEqual(differing, 0,
                          f"{differing} pixels differ; first at {first[:2]}: headless {first[2]}, "
                          f"X screen {first[3]} (see {rendered} and {captured})" if first else "")
