@@ -1,5 +1,6 @@
 #include "SdlSurfacePresenter.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <SDL.h>
