@@ -4,8 +4,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <system_error>
-#include <thread>
 
 #include <AppDefs.h>
 #include <Display.h>
@@ -18,18 +16,10 @@
 
 namespace {
 
-// The fonts load while SDL opens the window, which is mostly waiting for the window system.
-std::thread PrepareFontsMeanwhile()
+void PrepareFonts()
 {
-	try {
-		return std::thread([] {
-			for (const BFont* font : {be_plain_font, be_bold_font})
-				kit::PrepareFont(kit::FontSpec{font->Family(), font->Style(), font->Size()});
-		});
-	} catch (const std::system_error&) {
-		// Then they load when first used.
-		return std::thread();
-	}
+	for (const BFont* font : {be_plain_font, be_bold_font})
+		kit::PrepareFont(kit::FontSpec{font->Family(), font->Style(), font->Size()});
 }
 
 }  // namespace
@@ -57,10 +47,8 @@ status_t BApplication::Init(const char* signature)
 	fSignature = signature != nullptr ? signature : "";
 	if (kit::Display::Current() == nullptr) {
 		std::string failure;
-		std::thread fonts = PrepareFontsMeanwhile();
-		kit::Display* display = kit::SdlDisplay::Open(&failure);
-		if (fonts.joinable())
-			fonts.join();
+		// The fonts load while the window opens.
+		kit::Display* display = kit::SdlDisplay::Open(&failure, PrepareFonts);
 		if (display == nullptr) {
 			std::fprintf(stderr, "plavora: cannot open the display: %s\n", failure.c_str());
 			return B_ERROR;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 #include <AppDefs.h>
 #include <Application.h>
@@ -23,12 +25,38 @@ const char* WindowTitle()
 	return program_invocation_short_name;
 }
 
+// Runs work on a thread of its own for as long as it lives, and waits for it when it goes.
+class WorkMeanwhile {
+public:
+	explicit WorkMeanwhile(const std::function<void()>& work)
+	{
+		if (!work)
+			return;
+		try {
+			fThread = std::thread(work);
+		} catch (const std::system_error&) {
+			work();
+		}
+	}
+	~WorkMeanwhile()
+	{
+		if (fThread.joinable())
+			fThread.join();
+	}
+	WorkMeanwhile(const WorkMeanwhile&) = delete;
+	WorkMeanwhile& operator=(const WorkMeanwhile&) = delete;
+
+private:
+	std::thread fThread;
+};
+
 }  // namespace
 
-Display* SdlDisplay::Open(std::string* failure)
+Display* SdlDisplay::Open(std::string* failure, const std::function<void()>& meanwhile)
 {
 	if (!StartSdlVideo(failure))
 		return nullptr;
+	WorkMeanwhile work(meanwhile);
 	EndTheProcessWhenTheDisplayIsLost();
 	SDL_Window* window = OpenFullScreenWindow(WindowTitle(), failure);
 	if (window == nullptr) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,8 +23,12 @@ namespace kit {
 // only mark the screen changed and wake that thread.
 class SdlDisplay : public Display {
 public:
-	// The display, or null with the reason in failure when there is no screen to open.
-	static Display* Open(std::string* failure);
+	// The display, or null with the reason in failure when there is no screen to open. When
+	// given, meanwhile runs on a thread of its own while the window opens (SDL mostly waits for
+	// the window system then) and has ended when Open returns. It starts once SDL's video is up,
+	// since starting that may fork a helper (the D-Bus session launcher), and a fork while
+	// another thread holds a lock can leave the child stuck before it runs the helper.
+	static Display* Open(std::string* failure, const std::function<void()>& meanwhile = {});
 	~SdlDisplay() override;
 
 	void WaitForEvents(int32 timeoutMs) override;
