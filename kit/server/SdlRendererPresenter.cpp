@@ -14,11 +14,6 @@ SdlRendererPresenter::~SdlRendererPresenter()
 
 bool SdlRendererPresenter::Open(SDL_Window* window, std::string* failure)
 {
-	// Unless told not to, SDL puts even its software renderer on an OpenGL framebuffer: a third
-	// of a second more to start, and another copy between the frame and the screen.
-	const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-	if (driver != nullptr && SDL_strcasecmp(driver, "software") == 0)
-		SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 	fRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
 	if (fRenderer == nullptr)
 		fRenderer = SDL_CreateRenderer(window, -1, 0);

@@ -58,8 +58,6 @@ bool SdlSurfacePresenter::Open(std::string* failure)
 		*failure = "the window's surface is not in pixels";
 		return false;
 	}
-	// The surface itself, not a texture of an OpenGL renderer standing in for it.
-	SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 	SDL_Surface* target = WindowSurface(failure);
 	if (target == nullptr)
 		return false;

@@ -13,7 +13,9 @@ class SdlSurfacePresenter : public SdlPresenter {
 public:
 	explicit SdlSurfacePresenter(SDL_Window* window) : fWindow(window) {}
 
-	// False, with the reason, when the window has no surface of its own in pixels.
+	// False, with the reason, when the window has no surface of its own in pixels. With SDL's
+	// framebuffer acceleration on, the surface would be a texture's stand-in; SdlPresenter::Open
+	// turns it off first.
 	bool Open(std::string* failure);
 
 	bool Upload(const Surface& screen) override;
