@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -62,8 +63,6 @@ bool SoftwareRenderingAsked()
 
 void PresentSurfaceFrame(SDL_Window* window)
 {
-	// As the kit does: the window's own surface, not an OpenGL texture standing in for it.
-	SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 	SDL_Surface* surface = SDL_GetWindowSurface(window);
 	if (surface == nullptr)
 		return;
@@ -71,18 +70,26 @@ void PresentSurfaceFrame(SDL_Window* window)
 	SDL_UpdateWindowSurface(window);
 }
 
-int RunOnWindowSurface(SDL_Window* window, Trace& trace)
+// Presents a frame now and again on every mouse-down, until SDL is asked to quit.
+void PresentOnEveryClick(Trace& trace, const std::function<void()>& present)
 {
-	PresentSurfaceFrame(window);
+	present();
 	trace.Note("frame");
 	SDL_Event event;
 	while (SDL_WaitEvent(&event) == 1 && event.type != SDL_QUIT) {
 		if (event.type != SDL_MOUSEBUTTONDOWN)
 			continue;
 		trace.Note("mouse-down");
-		PresentSurfaceFrame(window);
+		present();
 		trace.Note("frame");
 	}
+}
+
+int RunOnWindowSurface(SDL_Window* window, Trace& trace)
+{
+	// As the kit does: the window's own surface, not an OpenGL texture standing in for it.
+	SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+	PresentOnEveryClick(trace, [window] { PresentSurfaceFrame(window); });
 	SDL_DestroyWindow(window);
 	SDL_Quit();
 	return 0;
@@ -119,18 +126,8 @@ int main(int, char**)
 		std::fprintf(stderr, "plavora_bare_sdl: %s\n", SDL_GetError());
 		return 1;
 	}
-	std::vector<Uint32> black(size_t(width) * height, 0xff000000u);
-	PresentFrame(renderer, texture, black, width);
-	trace.Note("frame");
-
-	SDL_Event event;
-	while (SDL_WaitEvent(&event) == 1 && event.type != SDL_QUIT) {
-		if (event.type != SDL_MOUSEBUTTONDOWN)
-			continue;
-		trace.Note("mouse-down");
-		PresentFrame(renderer, texture, black, width);
-		trace.Note("frame");
-	}
+	const std::vector<Uint32> black(size_t(width) * height, 0xff000000u);
+	PresentOnEveryClick(trace, [&] { PresentFrame(renderer, texture, black, width); });
 	SDL_DestroyTexture(texture);
 	SDL_DestroyRenderer(renderer);
 	SDL_DestroyWindow(window);

@@ -41,23 +41,6 @@ def time_clicks(connection, program, buttons, to_frame, in_process):
             in_process.append(frame - taken[0])
 
 
-def measure_run(server, program_path, work_dir, clicks):
-    """One run: the time to its first frame, and click-to-frame and mouse-down-to-frame times."""
-    program = Program(server, [program_path], work_dir).start()
-    try:
-        first_frame = program.wait_for_frames(1, timeout=60)[0]
-        startup = first_frame - program.started_at
-        to_frame, in_process = [], []
-        with XConnection(server.display) as connection:
-            connection.move_pointer(server.width // 2, server.height // 2)
-            time_clicks(connection, program, [1] * clicks, to_frame, in_process)
-        program.send_signal(signal.SIGTERM)
-        program.wait(30)
-        return startup, to_frame, in_process
-    finally:
-        program.stop()
-
-
 def milliseconds(seconds):
     return f"{seconds * 1000:8.1f} ms"
 
@@ -75,23 +58,34 @@ def color_button_centre(width, height):
     return int(left + 30), int(top + 10)
 
 
-def measure_plavora_run(server, program_path, work_dir, clicks):
-    """One run of Plavora: the time to its first frame, then click-to-frame times of page turns
-    on the colour screen, a primary and a secondary click in turn."""
+def enter_colour_screen(connection, program, server):
+    """Presses Plavora's Color button with a real click, waits for its first page, and leaves
+    the pointer settled in the middle of the screen."""
+    connection.move_pointer(*color_button_centre(server.width, server.height))
+    time.sleep(0.3)
+    pressed_at = connection.click(1)
+    program.wait_for_frame_after(pressed_at, timeout=30)
+    connection.move_pointer(server.width // 2, server.height // 2)
+    time.sleep(0.5)
+
+
+def measure_run(server, program_path, work_dir, clicks, plavora):
+    """One run: the time to its first frame, and click-to-frame and mouse-down-to-frame times.
+    Plavora's clicks are page turns of its colour screen, a primary and a secondary click in
+    turn; any other program gets primary clicks."""
     program = Program(server, [program_path], work_dir).start()
     try:
         first_frame = program.wait_for_frames(1, timeout=60)[0]
         startup = first_frame - program.started_at
         to_frame, in_process = [], []
         with XConnection(server.display) as connection:
-            connection.move_pointer(*color_button_centre(server.width, server.height))
-            time.sleep(0.3)
-            pressed_at = connection.click(1)
-            program.wait_for_frame_after(pressed_at, timeout=30)
-            connection.move_pointer(server.width // 2, server.height // 2)
-            time.sleep(0.5)
-            time_clicks(connection, program, [1 if index % 2 == 0 else 3 for index in range(clicks)],
-                        to_frame, in_process)
+            if plavora:
+                enter_colour_screen(connection, program, server)
+                buttons = [1 if index % 2 == 0 else 3 for index in range(clicks)]
+            else:
+                connection.move_pointer(server.width // 2, server.height // 2)
+                buttons = [1] * clicks
+            time_clicks(connection, program, buttons, to_frame, in_process)
         program.send_signal(signal.SIGTERM)
         program.wait(30)
         return startup, to_frame, in_process
@@ -102,10 +96,9 @@ def measure_plavora_run(server, program_path, work_dir, clicks):
 def measure_size(server, program_path, work_dir, runs, clicks, plavora):
     """Medians over the runs at one size: start to first frame, click to frame, mouse-down to
     frame, all in seconds."""
-    measure = measure_plavora_run if plavora else measure_run
     startups, to_frame, in_process = [], [], []
     for _ in range(runs):
-        startup, clicked, taken = measure(server, program_path, work_dir, clicks)
+        startup, clicked, taken = measure_run(server, program_path, work_dir, clicks, plavora)
         startups.append(startup)
         to_frame += clicked
         in_process += taken
@@ -163,19 +156,14 @@ def main():
           "SDL software renderer, Xvfb depth 24")
     print(f"{'size':>10}  {'start to first frame':>20}  {'click to frame':>15}  "
           f"{'mouse-down to frame':>20}")
+    plavora = os.path.basename(program_path) == "plavora"
     for width, height in SIZES:
-        startups, to_frame, in_process = [], [], []
         with tempfile.TemporaryDirectory(prefix="plavora-latency-") as work_dir, \
                 XServer(width, height, 24) as server:
-            for _ in range(arguments.runs):
-                startup, clicks, taken = measure_run(server, program_path, work_dir,
-                                                     arguments.clicks)
-                startups.append(startup)
-                to_frame += clicks
-                in_process += taken
-        print(f"{width:>5}x{height:<5}  {milliseconds(statistics.median(startups)):>20}  "
-              f"{milliseconds(statistics.median(to_frame)):>15}  "
-              f"{milliseconds(statistics.median(in_process)):>20}")
+            startup, to_frame, in_process = measure_size(server, program_path, work_dir,
+                                                         arguments.runs, arguments.clicks, plavora)
+        print(f"{width:>5}x{height:<5}  {milliseconds(startup):>20}  "
+              f"{milliseconds(to_frame):>15}  {milliseconds(in_process):>20}")
 
 
 if __name__ == "__main__":
