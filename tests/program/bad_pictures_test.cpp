@@ -11,7 +11,6 @@
 #include <memory>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +19,7 @@
 
 #include "CommandRun.h"
 #include "TempFolder.h"
+#include "TextFiles.h"
 
 namespace {
 
@@ -29,23 +29,6 @@ namespace fs = std::filesystem;
 const std::string kSize = "1024x768";
 const std::string kColorfade = "Main_Colorfade_1024x768.png";
 const std::string kBrightness = "Main_Brightness_1024x768.png";
-
-std::string ReadText(const fs::path& path)
-{
-	std::ifstream file(path, std::ios::binary);
-	std::ostringstream text;
-	text << file.rdbuf();
-	return text.str();
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-	std::vector<std::string> lines;
-	std::istringstream stream(text);
-	for (std::string line; std::getline(stream, line);)
-		lines.push_back(line);
-	return lines;
-}
 
 void WriteBytes(const fs::path& path, const std::string& bytes)
 {

@@ -1,7 +1,6 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <memory>
 #include <regex>
@@ -18,6 +17,7 @@
 
 #include "CommandRun.h"
 #include "TempFolder.h"
+#include "TextFiles.h"
 
 // What cmake --install and cpack make of the build tree.
 namespace {
@@ -50,15 +50,6 @@ std::set<std::string> PackageNames(const std::string& depends)
 			names.insert(item.substr(start, end - start));
 	}
 	return names;
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-	std::vector<std::string> lines;
-	std::istringstream stream(text);
-	for (std::string line; std::getline(stream, line);)
-		lines.push_back(line);
-	return lines;
 }
 
 uint32 ArgbOf(uint8 index)
@@ -150,11 +141,9 @@ TEST_F(InstallTest, TheInstalledDesktopEntryValidates)
 	const CommandResult result = RunCommand({"desktop-file-validate", entry});
 	EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
 	EXPECT_EQ(result.out + result.err, "");
-	std::ifstream file(entry);
-	std::stringstream text;
-	text << file.rdbuf();
+	const std::string text = ReadText(entry);
 	for (const char* line : {"Name=Plavora", "Exec=plavora", "Icon=plavora", "Type=Application"})
-		EXPECT_NE(text.str().find(std::string("\n") + line + "\n"), std::string::npos) << line;
+		EXPECT_NE(text.find(std::string("\n") + line + "\n"), std::string::npos) << line;
 }
 
 TEST_F(InstallTest, TheInstalledRenderToolFindsThePictures)
@@ -168,20 +157,18 @@ TEST_F(InstallTest, TheInstalledRenderToolFindsThePictures)
 	const CommandResult result
 		= RunCommand({tool, "calls:" + work.Path("calls.jsonl")}, {}, 60, work.Path());
 	ASSERT_EQ(result.exitCode, 0) << result.err;
-	std::ifstream file(work.Path("calls.jsonl"));
-	std::stringstream calls;
-	calls << file.rdbuf();
+	const std::string calls = ReadText(work.Path("calls.jsonl"));
 	// The last two arguments are the picture's width and height: zero for no picture.
 	const std::regex drawBitmap(
 		R"re("op":"DrawBitmap".*"args":\[[^,\]]+,[^,\]]+,([0-9.]+),([0-9.]+)\])re");
 	int pictures = 0;
-	for (const std::string& line : Lines(calls.str())) {
+	for (const std::string& line : Lines(calls)) {
 		std::smatch match;
 		if (std::regex_search(line, match, drawBitmap) && std::stod(match[1]) > 0
 			&& std::stod(match[2]) > 0)
 			pictures++;
 	}
-	EXPECT_EQ(pictures, 2) << calls.str().substr(0, 2000);
+	EXPECT_EQ(pictures, 2) << calls.substr(0, 2000);
 }
 
 TEST(DebianPackageTest, HoldsTheStrippedProgramWithItsResourcesAndDependsOnWhatItLinks)

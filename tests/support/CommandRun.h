@@ -3,13 +3,12 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "TempFolder.h"
+#include "TextFiles.h"
 
 // What a command printed and how it ended.
 struct CommandResult {
@@ -30,12 +29,6 @@ inline CommandResult RunCommand(const std::vector<std::string>& arguments,
 			quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
 		return quoted + "'";
 	};
-	auto readAll = [](const std::string& path) {
-		std::ifstream file(path, std::ios::binary);
-		std::ostringstream text;
-		text << file.rdbuf();
-		return text.str();
-	};
 	TempFolder folder;
 	std::string command;
 	if (!workingFolder.empty())
@@ -49,7 +42,7 @@ inline CommandResult RunCommand(const std::vector<std::string>& arguments,
 	const int status = std::system(command.c_str());
 	CommandResult result;
 	result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-	result.out = readAll(folder.Path("out"));
-	result.err = readAll(folder.Path("err"));
+	result.out = ReadText(folder.Path("out"));
+	result.err = ReadText(folder.Path("err"));
 	return result;
 }
