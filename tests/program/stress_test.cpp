@@ -220,6 +220,19 @@ protected:
 		}
 	}
 
+	// From a test screen straight back to the main screen: to its first page, then one step
+	// back; nothing to do when the main screen is shown.
+	void LeaveTestScreen(Screen shown)
+	{
+		if (shown == Screen::Main)
+			return;
+		ASSERT_TRUE(LockWindow());
+		fAppWindow->fPage = 1;
+		fAppWindow->Unlock();
+		Post(kPreviousPageCommand, IdOf(shown));
+		ASSERT_TRUE(WaitLong());
+	}
+
 	// Every event is queued before the window handles any of them, as when clicks come in
 	// faster than it can keep up.
 	void QueueAtOnce(const std::vector<Event>& events)
@@ -356,13 +369,7 @@ TEST_F(StressTest, TenThousandClicksQueuedAtOnceEndWhereTheRulesSay)
 			ExpectScreenIsCurrent();
 
 			// Back to the main screen for the next storm.
-			if (model.shown != Screen::Main) {
-				ASSERT_TRUE(LockWindow());
-				fAppWindow->fPage = 1;
-				fAppWindow->Unlock();
-				Post(kPreviousPageCommand, IdOf(screen));
-				ASSERT_TRUE(WaitLong());
-			}
+			ASSERT_NO_FATAL_FAILURE(LeaveTestScreen(model.shown));
 			ASSERT_EQ(ShownView(), fAppWindow->fMainView);
 		}
 	}
@@ -438,13 +445,7 @@ TEST_F(StressTest, ShuffledClicksAndScreenChangesEndWhereTheRulesSay)
 		ASSERT_TRUE(WaitLong());
 		ExpectState(model);
 		ExpectScreenIsCurrent();
-		if (model.shown != Screen::Main) {
-			ASSERT_TRUE(LockWindow());
-			fAppWindow->fPage = 1;
-			fAppWindow->Unlock();
-			Post(kPreviousPageCommand, IdOf(model.shown));
-			ASSERT_TRUE(WaitLong());
-		}
+		ASSERT_NO_FATAL_FAILURE(LeaveTestScreen(model.shown));
 	}
 }
 
