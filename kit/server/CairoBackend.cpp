@@ -355,15 +355,24 @@ double CairoBackend::DrawString(const char* text, double x, double y, const Font
 	return advance;
 }
 
+namespace {
+
+// Measuring draws nothing, so one scratch surface serves every thread.
+cairo_surface_t* MeasuringSurface()
+{
+	static cairo_surface_t* const scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+	return scratch;
+}
+
+}  // namespace
+
 void PrepareFont(const FontSpec& font)
 {
-	cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
-	cairo_t* context = cairo_create(scratch);
+	cairo_t* context = cairo_create(MeasuringSurface());
 	UseFont(context, font);
 	cairo_text_extents_t extents;
 	cairo_text_extents(context, "0123456789 x", &extents);
 	cairo_destroy(context);
-	cairo_surface_destroy(scratch);
 }
 
 double MeasureString(const char* text, const FontSpec& font)
@@ -374,9 +383,7 @@ double MeasureString(const char* text, const FontSpec& font)
 	const std::string& key = TextKey(font, text, {});
 	if (std::optional<double> known = advances.Find(key))
 		return *known;
-	// Measuring draws nothing, so one scratch surface serves every thread.
-	static cairo_surface_t* const scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
-	cairo_t* context = cairo_create(scratch);
+	cairo_t* context = cairo_create(MeasuringSurface());
 	UseFont(context, font);
 	const std::string valid = ValidUtf8(text);
 	cairo_text_extents_t extents;
