@@ -5,6 +5,7 @@
 
 #include <Bitmap.h>
 #include <HeadlessDisplay.h>
+#include <PngWriter.h>
 
 #include "PlavoraTest.h"
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include <HeadlessDisplay.h>
+#include <PngWriter.h>
 #include <Resources.h>
 
 #include "IconImage.h"

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <SdlDisplayPresenter.h>
+#include <SdlPresenter.h>
 #include <SdlDisplayVideo.h>
 
 namespace {

@@ -1,10 +1,10 @@
+#include "PngWriter.h"
+
 #include <cstdio>
 #include <memory>
 #include <vector>
 
 #include <png.h>
-
-#include <HeadlessDisplay.h>
 
 namespace kit {
 

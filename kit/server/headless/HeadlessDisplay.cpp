@@ -3,6 +3,7 @@
 #include <AppDefs.h>
 #include <Application.h>
 #include <LooperRegistry.h>
+#include <PngWriter.h>
 
 namespace kit {
 

@@ -7,7 +7,7 @@
 #include <AppDefs.h>
 #include <InterfaceDefs.h>
 #include <SDL.h>
-#include <SdlDisplayInput.h>
+#include <SdlInputTranslator.h>
 
 namespace {
 

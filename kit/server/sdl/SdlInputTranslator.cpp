@@ -1,4 +1,4 @@
-#include "SdlDisplayInput.h"
+#include "SdlInputTranslator.h"
 
 #include <algorithm>
 

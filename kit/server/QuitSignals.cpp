@@ -1,4 +1,4 @@
-#include "SdlDisplaySignals.h"
+#include "QuitSignals.h"
 
 #include <atomic>
 
@@ -17,7 +17,7 @@ void NoteQuitSignal(int)
 
 }  // namespace
 
-SdlQuitSignals::SdlQuitSignals()
+QuitSignals::QuitSignals()
 {
 	struct sigaction action = {};
 	action.sa_handler = NoteQuitSignal;
@@ -27,13 +27,13 @@ SdlQuitSignals::SdlQuitSignals()
 	sigaction(SIGTERM, &action, &fOldTerminate);
 }
 
-SdlQuitSignals::~SdlQuitSignals()
+QuitSignals::~QuitSignals()
 {
 	sigaction(SIGINT, &fOldInterrupt, nullptr);
 	sigaction(SIGTERM, &fOldTerminate, nullptr);
 }
 
-bool SdlQuitSignals::Take()
+bool QuitSignals::Take()
 {
 	return sQuitSignalled.exchange(false);
 }

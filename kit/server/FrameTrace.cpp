@@ -1,24 +1,24 @@
-#include "SdlDisplayFrameTrace.h"
+#include "FrameTrace.h"
 
 #include <cstdlib>
 #include <ctime>
 
 namespace kit {
 
-SdlFrameTrace::SdlFrameTrace()
+FrameTrace::FrameTrace()
 {
 	const char* path = std::getenv("PLAVORA_FRAME_TRACE");
 	if (path != nullptr && path[0] != '\0')
 		fFile = std::fopen(path, "a");
 }
 
-SdlFrameTrace::~SdlFrameTrace()
+FrameTrace::~FrameTrace()
 {
 	if (fFile != nullptr)
 		std::fclose(fFile);
 }
 
-void SdlFrameTrace::Note(const char* what)
+void FrameTrace::Note(const char* what)
 {
 	if (fFile == nullptr)
 		return;

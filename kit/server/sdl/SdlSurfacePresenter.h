@@ -1,6 +1,6 @@
 #pragma once
 
-#include <SdlDisplayPresenter.h>
+#include <SdlPresenter.h>
 
 struct SDL_Surface;
 

@@ -6,12 +6,12 @@ namespace kit {
 
 // While alive, SIGINT and SIGTERM no longer end the process on the spot: they are noted, and
 // whoever pumps the display's events takes the note and asks the application to quit.
-class SdlQuitSignals {
+class QuitSignals {
 public:
-	SdlQuitSignals();
-	~SdlQuitSignals();
-	SdlQuitSignals(const SdlQuitSignals&) = delete;
-	SdlQuitSignals& operator=(const SdlQuitSignals&) = delete;
+	QuitSignals();
+	~QuitSignals();
+	QuitSignals(const QuitSignals&) = delete;
+	QuitSignals& operator=(const QuitSignals&) = delete;
 
 	// True once for each time a signal came since the last call.
 	bool Take();

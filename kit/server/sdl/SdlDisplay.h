@@ -6,11 +6,11 @@
 #include <string>
 
 #include <Display.h>
-#include <SdlDisplayFrameTrace.h>
-#include <SdlDisplayInput.h>
-#include <SdlDisplayPointer.h>
-#include <SdlDisplayPresenter.h>
-#include <SdlDisplaySignals.h>
+#include <FrameTrace.h>
+#include <SdlInputTranslator.h>
+#include <SdlPointerHider.h>
+#include <SdlPresenter.h>
+#include <QuitSignals.h>
 
 struct SDL_Window;
 struct SDL_WindowEvent;
@@ -54,8 +54,8 @@ private:
 	std::unique_ptr<SdlPresenter> fPresenter;
 	SdlInputTranslator fInput;
 	SdlPointerHider fPointer;
-	SdlQuitSignals fSignals;
-	SdlFrameTrace fTrace;
+	QuitSignals fSignals;
+	FrameTrace fTrace;
 	uint32 fWakeEvent;
 	std::atomic<bool> fWakePending{false};
 	std::atomic<bool> fScreenChanged{false};

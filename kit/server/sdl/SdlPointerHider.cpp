@@ -1,4 +1,4 @@
-#include "SdlDisplayPointer.h"
+#include "SdlPointerHider.h"
 
 #include <SDL.h>
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <SdlDisplayPointer.h>
+#include <SdlPointerHider.h>
 
 namespace {
 

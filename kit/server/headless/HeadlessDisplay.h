@@ -59,9 +59,4 @@ private:
 	DrawingLog fLog;
 };
 
-// Writes pixels as an RGB PNG; shared by the displays and tools.
-status_t WriteSurfacePNG(const Surface& surface, const char* path);
-// The same as RGBA, taking each pixel's alpha from its top byte (for icons).
-status_t WriteSurfacePNGWithAlpha(const Surface& surface, const char* path);
-
 }  // namespace kit

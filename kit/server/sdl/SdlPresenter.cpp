@@ -1,4 +1,4 @@
-#include "SdlDisplayPresenter.h"
+#include "SdlPresenter.h"
 
 #include <SDL.h>
 #include <SdlRendererPresenter.h>

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <SupportDefs.h>
+#include <Surface.h>
+
+namespace kit {
+
+// Writes pixels as an RGB PNG; shared by the displays and tools.
+status_t WriteSurfacePNG(const Surface& surface, const char* path);
+// The same as RGBA, taking each pixel's alpha from its top byte (for icons).
+status_t WriteSurfacePNGWithAlpha(const Surface& surface, const char* path);
+
+}  // namespace kit
