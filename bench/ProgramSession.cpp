@@ -1,5 +1,6 @@
 #include "ProgramSession.h"
 
+#include <DriverTable.h>
 #include <chrono>
 
 #include <AppDefs.h>
@@ -24,7 +25,7 @@ constexpr int32 kMostClicksBack = 16;
 ProgramSession::ProgramSession(int32 width, int32 height)
 	: fDisplay(width, height, B_RGB32)
 {
-	kit::Display::Install(&fDisplay);
+	kit::DriverTable::Choose(&fDisplay);
 	fProgram = std::thread([this] {
 		{
 			App app;
@@ -46,7 +47,7 @@ ProgramSession::~ProgramSession()
 		fProgram.join();
 	else
 		fProgram.detach();
-	kit::Display::Install(nullptr);
+	kit::DriverTable::Choose(nullptr);
 }
 
 bool ProgramSession::WaitForIdle()

@@ -6,12 +6,12 @@
 #include <cstdlib>
 
 #include <AppDefs.h>
-#include <Display.h>
+#include <Compositor.h>
+#include <DriverTable.h>
 #include <Font.h>
 #include <KitMessages.h>
 #include <LooperRegistry.h>
 #include <Painter.h>
-#include <SdlDisplay.h>
 #include <Window.h>
 
 namespace {
@@ -45,17 +45,15 @@ BApplication::BApplication(const char* signature, status_t* error)
 status_t BApplication::Init(const char* signature)
 {
 	fSignature = signature != nullptr ? signature : "";
-	if (kit::Display::Current() == nullptr) {
-		std::string failure;
-		// The fonts load while the window opens.
-		kit::Display* display = kit::SdlDisplay::Open(&failure, PrepareFonts);
-		if (display == nullptr) {
-			std::fprintf(stderr, "plavora: cannot open the display: %s\n", failure.c_str());
-			return B_ERROR;
-		}
-		kit::Display::Install(display);
-		fOwnsDisplay = true;
+	std::string failure;
+	// The fonts load while the window opens.
+	fDisplay = kit::DriverTable::Open(&failure, PrepareFonts);
+	if (fDisplay == nullptr) {
+		std::fprintf(stderr, "plavora: cannot open the display: %s\n", failure.c_str());
+		return B_ERROR;
 	}
+	fCompositor = std::make_unique<kit::Compositor>(*fDisplay,
+		[this] { PostMessage(B_QUIT_REQUESTED); });
 	be_app = this;
 	return B_OK;
 }
@@ -74,11 +72,8 @@ BApplication::~BApplication()
 	}
 	if (be_app == this)
 		be_app = nullptr;
-	if (fOwnsDisplay) {
-		kit::Display* display = kit::Display::Current();
-		kit::Display::Install(nullptr);
-		delete display;
-	}
+	fCompositor.reset();
+	fDisplay.reset();
 }
 
 thread_id BApplication::Run()
@@ -187,13 +182,13 @@ BWindow* BApplication::WindowAt(int32 index) const
 	return fWindows[index];
 }
 
-void BApplication::AddWindow(BWindow* window)
+void BApplication::AddWindow(BWindow* window, kit::KitKey)
 {
 	std::lock_guard<std::mutex> lock(kit::LooperRegistry::Get().Mutex());
 	fWindows.push_back(window);
 }
 
-void BApplication::RemoveWindow(BWindow* window)
+void BApplication::RemoveWindow(BWindow* window, kit::KitKey)
 {
 	std::lock_guard<std::mutex> lock(kit::LooperRegistry::Get().Mutex());
 	fWindows.erase(std::remove(fWindows.begin(), fWindows.end(), window), fWindows.end());
@@ -201,19 +196,18 @@ void BApplication::RemoveWindow(BWindow* window)
 
 void BApplication::WaitForWork(std::unique_lock<std::mutex>& lock)
 {
-	kit::Display* display = kit::Display::Current();
-	if (display == nullptr) {
+	if (fDisplay == nullptr) {
 		BLooper::WaitForWork(lock);
 		return;
 	}
 	lock.unlock();
-	display->WaitForEvents(100);
+	fDisplay->WaitForEvents(100);
 	lock.lock();
 }
 
 void BApplication::WakeUp()
 {
 	BLooper::WakeUp();
-	if (kit::Display* display = kit::Display::Current())
-		display->Wake();
+	if (fDisplay != nullptr)
+		fDisplay->Wake();
 }

@@ -1,11 +1,18 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include <KitKey.h>
 #include <Looper.h>
 
 class BWindow;
+
+namespace kit {
+class Compositor;
+class Display;
+}
 
 // The application: its looper runs on the thread that calls Run, which also pumps the
 // display's input. B_QUIT_REQUESTED asks every window to quit; when all agree, Run returns.
@@ -28,9 +35,10 @@ public:
 	int32 CountWindows() const;
 	BWindow* WindowAt(int32 index) const;
 
-	// The kit's own business: windows register and unregister themselves.
-	void AddWindow(BWindow* window);
-	void RemoveWindow(BWindow* window);
+	// The kit's own: windows register and unregister themselves, and find the screen.
+	void AddWindow(BWindow* window, kit::KitKey);
+	void RemoveWindow(BWindow* window, kit::KitKey);
+	kit::Compositor* Compositor(kit::KitKey) const { return fCompositor.get(); }
 
 protected:
 	void WaitForWork(std::unique_lock<std::mutex>& lock) override;
@@ -43,7 +51,8 @@ private:
 
 	std::string fSignature;
 	std::vector<BWindow*> fWindows;  // guarded by the looper registry's lock
-	bool fOwnsDisplay = false;
+	std::shared_ptr<kit::Display> fDisplay;
+	std::unique_ptr<kit::Compositor> fCompositor;
 };
 
 extern BApplication* be_app;

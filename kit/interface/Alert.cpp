@@ -12,7 +12,6 @@
 #include <AppDefs.h>
 #include <Application.h>
 #include <Button.h>
-#include <Display.h>
 #include <LooperRegistry.h>
 #include <Screen.h>
 
@@ -92,11 +91,14 @@ BButton* BAlert::ButtonAt(int32 index) const
 // The alert's thread is reaped by the application like any window's: when the alert ends by
 // itself its loop tells the application, and when the application quits it deletes the
 // windows it asked. Go only waits for the outcome and touches the alert no more after that.
-// Without an application nobody else would, so Go deletes the alert itself.
+// Without an application there is no screen to show it on, and nobody could dismiss it.
 int32 BAlert::Go()
 {
+	if (be_app == nullptr) {
+		delete this;
+		return -1;
+	}
 	const std::shared_ptr<Outcome> outcome = fOutcome;
-	const bool reapedByApplication = be_app != nullptr;
 	Show();
 	int32 which;
 	{
@@ -109,10 +111,6 @@ int32 BAlert::Go()
 			outcome->waiting = nullptr;
 		}
 		which = outcome->which;
-	}
-	if (!reapedByApplication) {
-		JoinThread();
-		delete this;
 	}
 	return which;
 }
@@ -172,8 +170,7 @@ void BAlert::Finish(int32 which)
 		return;
 	fFinished = true;
 	// Off the screen before Go returns, so that the next click already reaches the window below.
-	if (kit::Display* display = kit::Display::Current())
-		display->RemoveWindow(this);
+	LeaveScreen(kit::KitKey());
 	std::lock_guard<std::mutex> lock(fOutcome->mutex);
 	if (fOutcome->waiting != nullptr)
 		fOutcome->waiting->Release();

@@ -23,7 +23,8 @@ public:
 	~BAlert() override;
 
 	// Shows the alert and blocks until it is dismissed: returns the index of the button
-	// chosen, or -1 when the alert was asked to quit instead. The alert is gone afterwards.
+	// chosen, or -1 when the alert was asked to quit instead, or at once when there is no
+	// application to show it. The alert is gone afterwards.
 	int32 Go();
 
 	int32 CountButtons() const { return static_cast<int32>(fButtons.size()); }

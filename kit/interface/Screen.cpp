@@ -1,19 +1,16 @@
 #include "Screen.h"
 
-#include <Display.h>
+#include <Application.h>
+#include <Compositor.h>
 
-namespace {
-
-bool CurrentMode(screen_id id, kit::ScreenMode* mode)
+bool BScreen::CurrentMode(screen_id id, kit::ScreenMode* mode)
 {
-	kit::Display* display = kit::Display::Current();
-	if (display == nullptr || id.id != B_MAIN_SCREEN_ID.id)
+	kit::Compositor* compositor = be_app != nullptr ? be_app->Compositor(kit::KitKey()) : nullptr;
+	if (compositor == nullptr || id.id != B_MAIN_SCREEN_ID.id)
 		return false;
-	*mode = display->Mode();
+	*mode = compositor->Screen().Mode();
 	return true;
 }
-
-}  // namespace
 
 BScreen::BScreen(screen_id id)
 	: fID(id)

@@ -4,6 +4,10 @@
 #include <InterfaceDefs.h>
 #include <Rect.h>
 
+namespace kit {
+struct ScreenMode;
+}
+
 // A screen. Frame and ColorSpace report the current mode, asked afresh on every call, and are
 // safe from any thread.
 class BScreen {
@@ -17,5 +21,7 @@ public:
 	color_space ColorSpace() const;
 
 private:
+	static bool CurrentMode(screen_id id, kit::ScreenMode* mode);
+
 	screen_id fID;
 };

@@ -35,7 +35,8 @@ void BView::KeyDown(const char*, int32) {}
 void BView::MakeFocus(bool focus)
 {
 	if (fWindow != nullptr)
-		fWindow->SetFocus(focus ? this : (IsFocus() ? nullptr : fWindow->CurrentFocus()));
+		fWindow->SetFocus(focus ? this : (IsFocus() ? nullptr : fWindow->CurrentFocus()),
+			kit::KitKey());
 }
 
 void BView::GetPreferredSize(float* width, float* height)
@@ -71,7 +72,7 @@ bool BView::RemoveChild(BView* child)
 		return false;
 	Invalidate();
 	if (fWindow != nullptr)
-		fWindow->ForgetView(child);
+		fWindow->ForgetView(child, kit::KitKey());
 	fChildren.erase(found);
 	child->fParent = nullptr;
 	child->SetWindow(nullptr);
@@ -146,7 +147,7 @@ void BView::SetViewColor(uint8 red, uint8 green, uint8 blue, uint8 alpha)
 void BView::Invalidate()
 {
 	if (fWindow != nullptr)
-		fWindow->RequestUpdate();
+		fWindow->RequestUpdate(kit::KitKey());
 }
 
 void BView::Invalidate(BRect)
@@ -197,7 +198,7 @@ kit::Painter* BView::ActivePainter() const
 {
 	if (fWindow == nullptr)
 		return nullptr;
-	kit::Painter* painter = fWindow->DrawingPainter();
+	kit::Painter* painter = fWindow->DrawingPainter(kit::KitKey());
 	if (painter != nullptr)
 		painter->SetClip(kit::PixelRect{fDrawClip[0], fDrawClip[1], fDrawClip[2], fDrawClip[3]});
 	return painter;

@@ -1,48 +1,35 @@
 #include "Window.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 #include <AppDefs.h>
 #include <Application.h>
-#include <Display.h>
+#include <Compositor.h>
 #include <InterfaceDefs.h>
 #include <KitMessages.h>
 #include <Painter.h>
 #include <View.h>
-
-namespace {
-
-int32 PixelSize(float extent)
-{
-	const double size = std::floor(double(extent) + 0.5) + 1;
-	if (!(size > 0))
-		return 0;
-	return static_cast<int32>(std::min(size, 32768.0));
-}
-
-}  // namespace
+#include <WindowRecord.h>
 
 BWindow::BWindow(BRect frame, const char* title, window_type type, uint32 flags, uint32)
 	: BLooper(title),
-	  fFrame(frame),
 	  fTitle(title != nullptr ? title : ""),
 	  fType(type),
-	  fFlags(flags)
+	  fFlags(flags),
+	  fRecord(std::make_unique<kit::WindowRecord>(frame, type == B_MODAL_WINDOW,
+		  static_cast<kit::InputTarget&>(*this)))
 {
-	fBuffer.Resize(PixelSize(frame.Width()), PixelSize(frame.Height()));
 	if (be_app != nullptr)
-		be_app->AddWindow(this);
+		be_app->AddWindow(this, kit::KitKey());
 }
 
 BWindow::~BWindow()
 {
-	if (kit::Display* display = kit::Display::Current())
-		display->RemoveWindow(this);
+	LeaveScreen(kit::KitKey());
 	JoinThread();
 	if (be_app != nullptr)
-		be_app->RemoveWindow(this);
+		be_app->RemoveWindow(this, kit::KitKey());
 	for (BView* view : fViews) {
 		view->SetWindow(nullptr);
 		delete view;
@@ -58,13 +45,19 @@ void BWindow::Show()
 	// its first frame.
 	RequestUpdate();
 	Run();
-	if (kit::Display* display = kit::Display::Current())
-		display->AddWindow(this);
+	if (kit::Compositor* compositor = Compositor())
+		compositor->AddWindow(fRecord.get());
+}
+
+BRect BWindow::Frame() const
+{
+	return fRecord->Frame();
 }
 
 BRect BWindow::Bounds() const
 {
-	return BRect(0, 0, fFrame.Width(), fFrame.Height());
+	const BRect frame = Frame();
+	return BRect(0, 0, frame.Width(), frame.Height());
 }
 
 const char* BWindow::Title() const
@@ -115,8 +108,8 @@ void BWindow::Activate(bool active)
 {
 	fActive = active;
 	if (active) {
-		if (kit::Display* display = kit::Display::Current())
-			display->RaiseWindow(this);
+		if (kit::Compositor* compositor = Compositor())
+			compositor->RaiseWindow(fRecord.get());
 	}
 }
 
@@ -168,13 +161,38 @@ void BWindow::Quit()
 
 void BWindow::LoopEnded()
 {
-	if (kit::Display* display = kit::Display::Current())
-		display->RemoveWindow(this);
-	if (fQuitByApplication || fDeletedByOwner || be_app == nullptr)
+	LeaveScreen(kit::KitKey());
+	if (fQuitByApplication || be_app == nullptr)
 		return;
 	BMessage ended(kit::kWindowEnded);
 	ended.AddPointer("window", this);
 	be_app->PostMessage(&ended);
+}
+
+kit::Compositor* BWindow::Compositor() const
+{
+	return be_app != nullptr ? be_app->Compositor(kit::KitKey()) : nullptr;
+}
+
+void BWindow::LeaveScreen(kit::KitKey)
+{
+	if (kit::Compositor* compositor = Compositor())
+		compositor->RemoveWindow(fRecord.get());
+}
+
+void BWindow::RequestUpdate(kit::KitKey)
+{
+	RequestUpdate();
+}
+
+void BWindow::SetFocus(BView* view, kit::KitKey)
+{
+	SetFocus(view);
+}
+
+void BWindow::ForgetView(BView* view, kit::KitKey)
+{
+	ForgetView(view);
 }
 
 void BWindow::RequestUpdate()
@@ -214,10 +232,10 @@ void BWindow::DrawFrame()
 {
 	fUpdatePending = false;
 	{
-		std::lock_guard<std::mutex> lock(fBufferLock);
+		std::lock_guard<std::mutex> lock(fRecord->BufferLock());
 		if (!fPainter)
-			fPainter = std::make_unique<kit::Painter>(fBuffer);
-		const kit::PixelRect bounds = fBuffer.Bounds();
+			fPainter = std::make_unique<kit::Painter>(fRecord->Buffer());
+		const kit::PixelRect bounds = fRecord->Buffer().Bounds();
 		const bool covered = std::any_of(fViews.begin(), fViews.end(), [&](BView* view) {
 			const BRect frame = view->Frame();
 			return kit::PixelsOf(frame.left, frame.top, frame.right, frame.bottom).Contains(bounds);
@@ -231,8 +249,27 @@ void BWindow::DrawFrame()
 		fDrawing = false;
 		fPainter->Finish();
 	}
-	if (kit::Display* display = kit::Display::Current())
-		display->FrameReady(this);
+	if (kit::Compositor* compositor = Compositor())
+		compositor->FrameReady(fRecord.get());
+}
+
+// On the display's thread, under the compositor's lock: posted, handled on the window's own.
+void BWindow::TakeMouse(const kit::MouseInput& input)
+{
+	BMessage message(input.what);
+	message.AddPoint("where", input.where);
+	message.AddPoint("screen_where", input.screenWhere);
+	message.AddInt32("buttons", input.buttons);
+	message.AddInt32("clicks", input.clicks);
+	PostMessage(&message);
+}
+
+void BWindow::TakeKey(const kit::KeyInput& input)
+{
+	BMessage message(B_KEY_DOWN);
+	message.AddString("bytes", input.bytes);
+	message.AddInt32("modifiers", input.modifiers);
+	PostMessage(&message);
 }
 
 BView* BWindow::ViewAt(BPoint where) const

@@ -5,15 +5,17 @@
 #include <mutex>
 #include <vector>
 
+#include <InputTarget.h>
+#include <KitKey.h>
 #include <Looper.h>
 #include <Rect.h>
-#include <Surface.h>
 
 class BView;
 
 namespace kit {
-class Display;
+class Compositor;
 class Painter;
+class WindowRecord;
 }
 
 enum window_type {
@@ -43,8 +45,8 @@ enum : uint32 {
 };
 
 // A window: a looper whose thread, started by Show, handles its messages and draws its views
-// into the window's own frame, which the display composes onto the screen.
-class BWindow : public BLooper {
+// into the window's own frame buffer, which the compositor puts on the screen.
+class BWindow : public BLooper, private kit::InputTarget {
 public:
 	BWindow(BRect frame, const char* title, window_type type, uint32 flags,
 		uint32 workspaces = B_CURRENT_WORKSPACE);
@@ -54,7 +56,7 @@ public:
 	virtual void Show();
 	bool IsHidden() const { return !fShown; }
 
-	BRect Frame() const { return fFrame; }
+	BRect Frame() const;
 	BRect Bounds() const;
 	const char* Title() const;
 	window_type Type() const { return fType; }
@@ -76,21 +78,24 @@ public:
 	bool QuitRequested() override;
 	void Quit() override;
 
-	// The kit's own business: frames, the display, the application.
-	kit::Surface& Buffer() { return fBuffer; }
-	std::mutex& BufferLock() { return fBufferLock; }
-	void RequestUpdate();
-	kit::Painter* DrawingPainter() const { return fDrawing ? fPainter.get() : nullptr; }
-	void SetFocus(BView* view);
-	void ForgetView(BView* view);
-	// The owner (an alert's Go) deletes this window itself, not the application.
-	void SetDeletedByOwner() { fDeletedByOwner = true; }
-	void AgreeToQuitFromApplication() { fQuitByApplication = true; }
+	// The kit's own: off the screen at once, ahead of the window's end (an alert's Go).
+	void LeaveScreen(kit::KitKey);
+	// The kit's own: what its views ask of the window.
+	void RequestUpdate(kit::KitKey);
+	kit::Painter* DrawingPainter(kit::KitKey) const { return fDrawing ? fPainter.get() : nullptr; }
+	void SetFocus(BView* view, kit::KitKey);
+	void ForgetView(BView* view, kit::KitKey);
 
 protected:
 	void LoopEnded() override;
 
 private:
+	void TakeMouse(const kit::MouseInput& input) override;
+	void TakeKey(const kit::KeyInput& input) override;
+	kit::Compositor* Compositor() const;
+	void RequestUpdate();
+	void SetFocus(BView* view);
+	void ForgetView(BView* view);
 	void DrawFrame();
 	void DispatchMouseDown(BMessage* message);
 	void DispatchMouseUp(BMessage* message);
@@ -98,7 +103,6 @@ private:
 	void NavigateFocus(bool backwards);
 	BView* ViewAt(BPoint where) const;
 
-	BRect fFrame;
 	std::string fTitle;
 	window_type fType;
 	uint32 fFlags;
@@ -108,11 +112,10 @@ private:
 	bool fShown = false;
 	bool fActive = false;
 	bool fDrawing = false;
-	bool fDeletedByOwner = false;
 	bool fQuitByApplication = false;
 	std::atomic<bool> fUpdatePending{false};
 
-	kit::Surface fBuffer;
-	std::mutex fBufferLock;
+	// What the compositor knows of this window, its frame buffer among it.
+	std::unique_ptr<kit::WindowRecord> fRecord;
 	std::unique_ptr<kit::Painter> fPainter;
 };

@@ -1,3 +1,4 @@
+#include <DriverTable.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -348,25 +349,14 @@ TEST_F(AlertTest, KeepsTheLineBreaksAndWrapsTheLongLine)
 	ASSERT_TRUE(AlertGone());
 }
 
-TEST(AlertWithoutApplicationTest, GoDeletesTheAlertItself)
+// Windows are shown by their application; without one, Go cannot show the alert, and waiting
+// for a dismissal that cannot come would hang the caller.
+TEST(AlertWithoutApplicationTest, GoReturnsAtOnceAndDeletesTheAlert)
 {
 	ASSERT_EQ(be_app, nullptr);
-	kit::HeadlessDisplay display(640, 480);
-	kit::Display::Install(&display);
 	std::atomic<bool> deleted{false};
-	std::atomic<int32> result{-2};
-	std::thread caller([&] { result = (new TrackedAlert({"Cool"}, &deleted))->Go(); });
-	if (!display.WaitForWindows(1) || !display.WaitForIdle()) {
-		// Nothing could dismiss the alert: end here rather than wait for it for ever.
-		ADD_FAILURE() << "the alert did not come up";
-		std::_Exit(1);
-	}
-	display.KeyDown("\n");
-	caller.join();
-	EXPECT_EQ(result, 0);
+	EXPECT_EQ((new TrackedAlert({"Cool"}, &deleted))->Go(), -1);
 	EXPECT_TRUE(deleted);
-	EXPECT_EQ(display.CountWindows(), 0);
-	kit::Display::Install(nullptr);
 }
 
 struct WrapCase {

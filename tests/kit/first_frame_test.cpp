@@ -8,6 +8,7 @@
 
 #include <AppDefs.h>
 #include <Application.h>
+#include <DriverTable.h>
 #include <HeadlessDisplay.h>
 #include <Window.h>
 
@@ -24,7 +25,7 @@ namespace {
 TEST(FirstFrameTest, NothingIsPresentedBeforeAShownWindowHasDrawn)
 {
 	kit::HeadlessDisplay display(64, 48);
-	kit::Display::Install(&display);
+	kit::DriverTable::Choose(&display);
 	std::atomic<bool> drawing{false};
 	std::atomic<bool> release{false};
 	std::atomic<bool> finished{false};
@@ -58,7 +59,7 @@ TEST(FirstFrameTest, NothingIsPresentedBeforeAShownWindowHasDrawn)
 		std::_Exit(1);
 	}
 	program.join();
-	kit::Display::Install(nullptr);
+	kit::DriverTable::Choose(nullptr);
 }
 
 }  // namespace

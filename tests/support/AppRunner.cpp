@@ -1,5 +1,6 @@
 #include "AppRunner.h"
 
+#include <DriverTable.h>
 #include <gtest/gtest.h>
 
 #include <AppDefs.h>
@@ -9,7 +10,7 @@ AppRunner::AppRunner(int32 width, int32 height, color_space space)
 	: fDisplay(width, height, space),
 	  fFinished(std::make_shared<std::atomic<bool>>(false))
 {
-	kit::Display::Install(&fDisplay);
+	kit::DriverTable::Choose(&fDisplay);
 }
 
 AppRunner::~AppRunner()
@@ -21,7 +22,7 @@ AppRunner::~AppRunner()
 			std::_Exit(1);
 		}
 	}
-	kit::Display::Install(nullptr);
+	kit::DriverTable::Choose(nullptr);
 }
 
 void AppRunner::Start(std::function<void()> constructAndRun, int32 windows)

@@ -1,5 +1,6 @@
 #include "RenderSession.h"
 
+#include <DriverTable.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -46,7 +47,7 @@ RenderSession::RenderSession(int32 width, int32 height, color_space space, bool 
 	: fDisplay(width, height, space),
 	  fTiming(timing)
 {
-	kit::Display::Install(&fDisplay);
+	kit::DriverTable::Choose(&fDisplay);
 	fDisplay.StartLog();
 }
 
@@ -62,7 +63,7 @@ RenderSession::~RenderSession()
 		}
 		fProgram.join();
 	}
-	kit::Display::Install(nullptr);
+	kit::DriverTable::Choose(nullptr);
 }
 
 int RenderSession::Run(const std::vector<RenderStep>& steps)

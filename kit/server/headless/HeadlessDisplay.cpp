@@ -9,8 +9,9 @@ namespace kit {
 
 HeadlessDisplay::HeadlessDisplay(int32 width, int32 height, color_space space)
 {
-	ShowWindowBuffersDirectly();
 	Display::SetMode(ScreenMode{width, height, space});
+	// As a screen composed for its first mode, with nothing on it.
+	fFrames++;
 }
 
 HeadlessDisplay::~HeadlessDisplay()
@@ -61,25 +62,35 @@ bool HeadlessDisplay::WaitForWindows(int32 count, std::chrono::milliseconds time
 	return false;
 }
 
+namespace {
+
+Surface BlackScreen(const ScreenMode& mode)
+{
+	Surface black;
+	black.Resize(mode.width, mode.height);
+	return black;
+}
+
+}  // namespace
+
 Surface HeadlessDisplay::Screenshot() const
 {
-	std::lock_guard<std::mutex> lock(fComposeLock);
 	Surface screen;
-	ReadScreenLocked([&](const Surface& composed) { screen = composed; });
+	ReadScreen([&](const Surface* composed) { screen = composed ? *composed : BlackScreen(Mode()); });
 	return screen;
 }
 
 status_t HeadlessDisplay::WritePNG(const char* path) const
 {
-	std::lock_guard<std::mutex> lock(fComposeLock);
 	status_t status = B_ERROR;
-	ReadScreenLocked([&](const Surface& composed) { status = WriteSurfacePNG(composed, path); });
+	ReadScreen([&](const Surface* composed) {
+		status = composed ? WriteSurfacePNG(*composed, path) : WriteSurfacePNG(BlackScreen(Mode()), path);
+	});
 	return status;
 }
 
 int64 HeadlessDisplay::FramesComposed() const
 {
-	std::lock_guard<std::mutex> lock(fComposeLock);
 	return fFrames;
 }
 
@@ -97,7 +108,7 @@ void HeadlessDisplay::Wake()
 	fWakeCondition.notify_all();
 }
 
-void HeadlessDisplay::Present()
+void HeadlessDisplay::ScreenChanged()
 {
 	fFrames++;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <string>
@@ -12,14 +13,13 @@ namespace kit {
 
 // A screen in memory, for tests, the render tool and benchmarks: a mode that can change at any
 // time, injected input, a wait until everything is idle, the composed pixels and the drawing log.
-// Install it before the application is made.
+// Choose it in the driver table before the application is made.
 class HeadlessDisplay : public Display {
 public:
 	HeadlessDisplay(int32 width = 1600, int32 height = 1200, color_space space = B_RGB32);
 	~HeadlessDisplay() override;
 
 	void SetMode(int32 width, int32 height, color_space space);
-	using Display::SetMode;
 
 	// Input, delivered as the real display delivers it. "buttons" is every button held.
 	void MouseDown(BPoint where, int32 buttons, int32 clicks = 1);
@@ -47,15 +47,13 @@ public:
 
 	void WaitForEvents(int32 timeoutMs) override;
 	void Wake() override;
-
-protected:
-	void Present() override;
+	void ScreenChanged() override;
 
 private:
 	std::mutex fWakeLock;
 	std::condition_variable fWakeCondition;
 	bool fWoken = false;
-	int64 fFrames = 0;  // guarded by fComposeLock
+	std::atomic<int64> fFrames{0};
 	DrawingLog fLog;
 };
 

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include <AppDefs.h>
-#include <Application.h>
+#include <DriverTable.h>
 #include <SDL.h>
 #include <SdlDisplayLoss.h>
 #include <SdlDisplayMode.h>
@@ -50,9 +50,12 @@ private:
 	std::thread fThread;
 };
 
+// The real screen is the driver every program that links this one tries.
+[[maybe_unused]] const bool sAdded = DriverTable::Add(DisplayDriver{"sdl", SdlDisplay::Open});
+
 }  // namespace
 
-Display* SdlDisplay::Open(std::string* failure, const std::function<void()>& meanwhile)
+std::unique_ptr<Display> SdlDisplay::Open(std::string* failure, const std::function<void()>& meanwhile)
 {
 	if (!StartSdlVideo(failure))
 		return nullptr;
@@ -69,7 +72,7 @@ Display* SdlDisplay::Open(std::string* failure, const std::function<void()>& mea
 		StopSdlVideo();
 		return nullptr;
 	}
-	return new SdlDisplay(window, std::move(presenter));
+	return std::unique_ptr<Display>(new SdlDisplay(window, std::move(presenter)));
 }
 
 SdlDisplay::SdlDisplay(SDL_Window* window, std::unique_ptr<SdlPresenter> presenter)
@@ -77,18 +80,12 @@ SdlDisplay::SdlDisplay(SDL_Window* window, std::unique_ptr<SdlPresenter> present
 	  fPresenter(std::move(presenter)),
 	  fWakeEvent(SDL_RegisterEvents(1))
 {
-	// The presenter takes its own copy of the screen, so a window that alone covers it is
-	// presented from its buffer, without a composed copy between.
-	ShowWindowBuffersDirectly();
 	SDL_StartTextInput();
 	// X11 throws away what is drawn into a window before its first expose; SDL's other drivers
 	// send no expose to wait for.
 	const char* driver = SDL_GetCurrentVideoDriver();
 	fExposed = driver == nullptr || std::strcmp(driver, "x11") != 0;
 	ReadMode();
-	// The screen composed for the first mode has no window on it yet, and the presenter has
-	// shown black already; the first frame worth showing is a window's.
-	fScreenChanged = false;
 }
 
 SdlDisplay::~SdlDisplay()
@@ -109,7 +106,7 @@ void SdlDisplay::WaitForEvents(int32 timeoutMs)
 			HandleEvent(event);
 	}
 	if (fSignals.Take())
-		PostQuitRequest();
+		RequestQuit();
 	fPointer.Tick(SdlPointerHider::Clock::now());
 	ShowScreen();
 }
@@ -140,7 +137,7 @@ bool SdlDisplay::HasPendingWorkLocked() const
 	return fScreenChanged.load() || SDL_HasEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL) == SDL_TRUE;
 }
 
-void SdlDisplay::Present()
+void SdlDisplay::ScreenChanged()
 {
 	// On a window's thread, with the screen locked; SDL may draw only on the main thread.
 	fScreenChanged = true;
@@ -155,7 +152,7 @@ void SdlDisplay::HandleEvent(const SDL_Event& event)
 	}
 	switch (event.type) {
 		case SDL_QUIT:
-			PostQuitRequest();
+			RequestQuit();
 			break;
 		case SDL_WINDOWEVENT:
 			HandleWindowEvent(event.window);
@@ -186,7 +183,7 @@ void SdlDisplay::HandleWindowEvent(const SDL_WindowEvent& event)
 {
 	switch (event.event) {
 		case SDL_WINDOWEVENT_CLOSE:
-			PostQuitRequest();
+			RequestQuit();
 			break;
 		case SDL_WINDOWEVENT_EXPOSED:
 			fExposed = true;
@@ -244,13 +241,12 @@ void SdlDisplay::ShowScreen()
 		return;
 	// Uploaded again on an expose or resize as well: a window's surface does not outlive a
 	// resize.
-	{
-		std::lock_guard<std::mutex> lock(fComposeLock);
-		if (ScreenBlankLocked())
+	ReadScreen([this](const Surface* screen) {
+		if (screen == nullptr)
 			fPresenter->UploadBlack();
 		else
-			ReadScreenLocked([this](const Surface& screen) { fPresenter->Upload(screen); });
-	}
+			fPresenter->Upload(*screen);
+	});
 	fNeedsShow = false;
 	fPresenter->Show();
 	// A frame is traced once it can be seen, so that whoever waits for one finds it there.
@@ -261,12 +257,6 @@ void SdlDisplay::ShowScreen()
 	if (changed || fFrameUnseen)
 		fTrace.FramePresented();
 	fFrameUnseen = false;
-}
-
-void SdlDisplay::PostQuitRequest()
-{
-	if (be_app != nullptr)
-		be_app->PostMessage(B_QUIT_REQUESTED);
 }
 
 }  // namespace kit

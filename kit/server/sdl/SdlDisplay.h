@@ -28,15 +28,14 @@ public:
 	// the window system then) and has ended when Open returns. It starts once SDL's video is up,
 	// since starting that may fork a helper (the D-Bus session launcher), and a fork while
 	// another thread holds a lock can leave the child stuck before it runs the helper.
-	static Display* Open(std::string* failure, const std::function<void()>& meanwhile = {});
+	static std::unique_ptr<Display> Open(std::string* failure,
+		const std::function<void()>& meanwhile = {});
 	~SdlDisplay() override;
 
 	void WaitForEvents(int32 timeoutMs) override;
 	void Wake() override;
 	bool HasPendingWorkLocked() const override;
-
-protected:
-	void Present() override;
+	void ScreenChanged() override;
 
 private:
 	SdlDisplay(SDL_Window* window, std::unique_ptr<SdlPresenter> presenter);
@@ -48,7 +47,6 @@ private:
 	void HandleKey(const SDL_Event& event);
 	void ReadMode();
 	void ShowScreen();
-	void PostQuitRequest();
 
 	SDL_Window* fWindow;
 	std::unique_ptr<SdlPresenter> fPresenter;

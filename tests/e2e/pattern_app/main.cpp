@@ -6,6 +6,7 @@
 #include <thread>
 
 #include <AppDefs.h>
+#include <DriverTable.h>
 #include <HeadlessDisplay.h>
 #include <PatternApp.h>
 
@@ -14,7 +15,7 @@ namespace {
 int RunHeadless(int32 width, int32 height, const char* output)
 {
 	auto display = std::make_unique<kit::HeadlessDisplay>(width, height, B_RGB32);
-	kit::Display::Install(display.get());
+	kit::DriverTable::Choose(display.get());
 	int status = 0;
 	{
 		PatternApp app;
@@ -29,7 +30,7 @@ int RunHeadless(int32 width, int32 height, const char* output)
 		app.Run();
 		writer.join();
 	}
-	kit::Display::Install(nullptr);
+	kit::DriverTable::Choose(nullptr);
 	return status;
 }
 

@@ -18,6 +18,7 @@
 #include <Application.h>
 #include <Message.h>
 #include <SDL.h>
+#include <Screen.h>
 #include <SdlDisplay.h>
 #include <View.h>
 #include <Window.h>
@@ -109,9 +110,9 @@ protected:
 		status_t status = B_ERROR;
 		BApplication application("application/x-vnd.Plavora-SdlDisplayTest", &status);
 		ASSERT_EQ(status, B_OK);
-		ASSERT_NE(kit::Display::Current(), nullptr);
-		const kit::ScreenMode mode = kit::Display::Current()->Mode();
-		BWindow* window = new BWindow(BRect(0, 0, mode.width - 1, mode.height - 1), "test",
+		const BRect screen = BScreen(B_MAIN_SCREEN_ID).Frame();
+		ASSERT_TRUE(screen.IsValid());
+		BWindow* window = new BWindow(screen, "test",
 			B_BORDERED_WINDOW, 0);
 		window->AddChild(new ClickView(window->Bounds(), clicks));
 		window->Show();

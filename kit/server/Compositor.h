@@ -1,0 +1,63 @@
+#pragma once
+
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include <Display.h>
+#include <Surface.h>
+
+namespace kit {
+
+class WindowRecord;
+
+// Owns the stack of windows shown on one display: composes their frames into the screen the
+// display presents, and routes the display's input to the window under the pointer.
+class Compositor : public DisplayClient {
+public:
+	// quitWanted is called, on the display's thread, when the user wants out.
+	Compositor(Display& display, std::function<void()> quitWanted);
+	~Compositor();
+
+	Compositor(const Compositor&) = delete;
+	Compositor& operator=(const Compositor&) = delete;
+
+	Display& Screen() const { return fDisplay; }
+
+	int32 CountWindows() const override;
+	void AddWindow(WindowRecord* window);
+	void RemoveWindow(WindowRecord* window);
+	void RaiseWindow(WindowRecord* window);
+	// The window has finished a frame in its buffer: compose the screen and present it.
+	void FrameReady(WindowRecord* window);
+
+	void ModeChanged() override;
+	void MouseArrived(uint32 what, BPoint where, int32 buttons, int32 clicks) override;
+	void KeyArrived(const char* bytes, int32 modifiers) override;
+	void QuitWanted() override;
+	void ReadScreen(const ScreenReader& read) const override;
+
+private:
+	void ComposeLocked();
+	void PresentLocked();
+	void CopyWindowLocked(WindowRecord* window);
+	// The index of the topmost window that hides every pixel of the screen, or none.
+	std::optional<size_t> CoveringWindowLocked(const ScreenMode& mode) const;
+	bool FitsScreenExactly(WindowRecord* window, const ScreenMode& mode) const;
+	WindowRecord* WindowForInputLocked(BPoint where) const;
+
+	Display& fDisplay;
+	std::function<void()> fQuitWanted;
+
+	mutable std::mutex fComposeLock;
+	Surface fScreen;  // guarded by fComposeLock
+	std::vector<WindowRecord*> fWindows;  // bottom to top, guarded by fComposeLock
+	std::vector<WindowRecord*> fFramed;  // windows that have handed in a frame, guarded by fComposeLock
+	WindowRecord* fMouseWindow = nullptr;  // the window that got the last mouse-down
+	// The window whose buffer is the screen, or null; guarded by fComposeLock.
+	WindowRecord* fScreenWindow = nullptr;
+	bool fScreenBlank = false;  // guarded by fComposeLock
+};
+
+}  // namespace kit

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <mutex>
+
+#include <Rect.h>
+#include <Surface.h>
+
+namespace kit {
+
+class InputTarget;
+
+// What the compositor knows of a window: where it is, whether it is modal, its frame buffer and
+// whom to give input. The window draws into the buffer under BufferLock(); the buffer's size is
+// fixed when the record is made, so reading the size needs no lock.
+class WindowRecord {
+public:
+	WindowRecord(BRect frame, bool modal, InputTarget& target);
+
+	WindowRecord(const WindowRecord&) = delete;
+	WindowRecord& operator=(const WindowRecord&) = delete;
+
+	BRect Frame() const { return fFrame; }
+	bool IsModal() const { return fModal; }
+	InputTarget& Target() const { return fTarget; }
+
+	Surface& Buffer() { return fBuffer; }
+	const Surface& Buffer() const { return fBuffer; }
+	std::mutex& BufferLock() const { return fBufferLock; }
+
+private:
+	const BRect fFrame;
+	const bool fModal;
+	InputTarget& fTarget;
+	Surface fBuffer;
+	mutable std::mutex fBufferLock;
+};
+
+}  // namespace kit
