@@ -181,10 +181,9 @@ void BView::DrawTree(kit::Painter& painter, const kit::PixelRect& parentClip, BP
 	fDrawClip[3] = clip.bottom;
 	if (clip.IsEmpty())
 		return;
-	if (!(fViewColor == B_TRANSPARENT_COLOR)) {
-		painter.SetClip(clip);
+	AimPainter(painter);
+	if (!(fViewColor == B_TRANSPARENT_COLOR))
 		painter.Fill(clip, fViewColor);
-	}
 	if ((fFlags & B_WILL_DRAW) != 0) {
 		if (kit::DrawingLog* log = kit::DrawingLog::Current())
 			log->RecordDraw(Name());
@@ -194,14 +193,32 @@ void BView::DrawTree(kit::Painter& painter, const kit::PixelRect& parentClip, BP
 		child->DrawTree(painter, clip, fDrawOrigin);
 }
 
+void BView::AimPainter(kit::Painter& painter) const
+{
+	painter.SetOrigin(fDrawOrigin.x, fDrawOrigin.y);
+	painter.SetClip(kit::PixelRect{fDrawClip[0], fDrawClip[1], fDrawClip[2], fDrawClip[3]});
+	painter.SetOwner(this);
+}
+
 kit::Painter* BView::ActivePainter() const
 {
 	if (fWindow == nullptr)
 		return nullptr;
 	kit::Painter* painter = fWindow->DrawingPainter(kit::KitKey());
-	if (painter != nullptr)
-		painter->SetClip(kit::PixelRect{fDrawClip[0], fDrawClip[1], fDrawClip[2], fDrawClip[3]});
+	// Another view's drawing may draw on this one.
+	if (painter != nullptr && painter->Owner() != this)
+		AimPainter(*painter);
 	return painter;
+}
+
+// Every drawing call: recorded in the drawing log as made, then painted while the window draws.
+template <typename Record, typename Paint>
+void BView::DrawingCall(Record record, Paint paint)
+{
+	if (kit::DrawingLog* log = kit::DrawingLog::Current())
+		record(*log);
+	if (kit::Painter* painter = ActivePainter())
+		paint(*painter);
 }
 
 BView* BView::ViewAt(BPoint point)
@@ -296,75 +313,75 @@ void BView::MovePenTo(float x, float y)
 
 namespace {
 
-void RecordShape(const char* op, const char* view, const BRect& rect, const pattern& fill)
+auto ShapeRecord(const char* op, const char* view, const BRect& rect, const pattern& fill)
 {
-	if (kit::DrawingLog* log = kit::DrawingLog::Current())
-		log->RecordNumbers(op, view, {rect.left, rect.top, rect.right, rect.bottom}, &fill);
+	return [=](kit::DrawingLog& log) {
+		log.RecordNumbers(op, view, {rect.left, rect.top, rect.right, rect.bottom}, &fill);
+	};
 }
 
 }  // namespace
 
 void BView::StrokeRect(BRect rect, pattern fill)
 {
-	RecordShape("StrokeRect", Name(), rect, fill);
-	if (kit::Painter* painter = ActivePainter())
-		painter->StrokeRect(double(fDrawOrigin.x) + rect.left, double(fDrawOrigin.y) + rect.top,
-			double(fDrawOrigin.x) + rect.right, double(fDrawOrigin.y) + rect.bottom, fPenSize,
+	DrawingCall(ShapeRecord("StrokeRect", Name(), rect, fill), [&](kit::Painter& painter) {
+		painter.StrokeRect(rect.left, rect.top, rect.right, rect.bottom, fPenSize,
 			kit::Paint{fHighColor, fLowColor, fill});
+	});
 }
 
 void BView::FillRect(BRect rect, pattern fill)
 {
-	RecordShape("FillRect", Name(), rect, fill);
-	if (kit::Painter* painter = ActivePainter())
-		painter->FillRect(double(fDrawOrigin.x) + rect.left, double(fDrawOrigin.y) + rect.top,
-			double(fDrawOrigin.x) + rect.right, double(fDrawOrigin.y) + rect.bottom,
+	DrawingCall(ShapeRecord("FillRect", Name(), rect, fill), [&](kit::Painter& painter) {
+		painter.FillRect(rect.left, rect.top, rect.right, rect.bottom,
 			kit::Paint{fHighColor, fLowColor, fill});
+	});
 }
 
 void BView::StrokeLine(BPoint start, BPoint end, pattern fill)
 {
-	if (kit::DrawingLog* log = kit::DrawingLog::Current())
-		log->RecordNumbers("StrokeLine", Name(), {start.x, start.y, end.x, end.y}, &fill);
 	fPenLocation = end;
-	if (kit::Painter* painter = ActivePainter())
-		painter->StrokeLine(double(fDrawOrigin.x) + start.x, double(fDrawOrigin.y) + start.y,
-			double(fDrawOrigin.x) + end.x, double(fDrawOrigin.y) + end.y, fPenSize,
-			kit::Paint{fHighColor, fLowColor, fill});
+	DrawingCall(
+		[&](kit::DrawingLog& log) {
+			log.RecordNumbers("StrokeLine", Name(), {start.x, start.y, end.x, end.y}, &fill);
+		},
+		[&](kit::Painter& painter) {
+			painter.StrokeLine(start.x, start.y, end.x, end.y, fPenSize,
+				kit::Paint{fHighColor, fLowColor, fill});
+		});
 }
 
 void BView::StrokeEllipse(BRect rect, pattern fill)
 {
-	RecordShape("StrokeEllipse", Name(), rect, fill);
-	if (kit::Painter* painter = ActivePainter())
-		painter->StrokeEllipse(double(fDrawOrigin.x) + rect.left, double(fDrawOrigin.y) + rect.top,
-			double(fDrawOrigin.x) + rect.right, double(fDrawOrigin.y) + rect.bottom, fPenSize,
+	DrawingCall(ShapeRecord("StrokeEllipse", Name(), rect, fill), [&](kit::Painter& painter) {
+		painter.StrokeEllipse(rect.left, rect.top, rect.right, rect.bottom, fPenSize,
 			kit::Paint{fHighColor, fLowColor, fill});
+	});
 }
 
 void BView::FillEllipse(BRect rect, pattern fill)
 {
-	RecordShape("FillEllipse", Name(), rect, fill);
-	if (kit::Painter* painter = ActivePainter())
-		painter->FillEllipse(double(fDrawOrigin.x) + rect.left, double(fDrawOrigin.y) + rect.top,
-			double(fDrawOrigin.x) + rect.right, double(fDrawOrigin.y) + rect.bottom,
+	DrawingCall(ShapeRecord("FillEllipse", Name(), rect, fill), [&](kit::Painter& painter) {
+		painter.FillEllipse(rect.left, rect.top, rect.right, rect.bottom,
 			kit::Paint{fHighColor, fLowColor, fill});
+	});
 }
 
 void BView::DrawString(const char* text)
 {
 	if (text == nullptr)
 		return;
-	if (kit::DrawingLog* log = kit::DrawingLog::Current())
-		log->RecordText("DrawString", Name(), text);
 	const kit::FontSpec font{fFont.Family(), fFont.Style(), fFont.Size()};
-	double advance;
-	if (kit::Painter* painter = ActivePainter()) {
-		advance = painter->DrawString(text, double(fDrawOrigin.x) + fPenLocation.x,
-			double(fDrawOrigin.y) + fPenLocation.y, font, fHighColor);
-	} else {
+	double advance = 0;
+	bool painted = false;
+	DrawingCall([&](kit::DrawingLog& log) { log.RecordText("DrawString", Name(), text); },
+		[&](kit::Painter& painter) {
+			advance = painter.DrawString(text, fPenLocation.x, fPenLocation.y, font, fHighColor);
+			painted = true;
+		});
+	// Measured when not painted: the pen moves on all the same.
+	if (!painted)
 		advance = kit::MeasureString(text, font);
-	}
 	fPenLocation.x = static_cast<float>(fPenLocation.x + advance);
 }
 
@@ -377,13 +394,15 @@ void BView::DrawString(const char* text, BPoint point)
 void BView::DrawBitmap(const BBitmap* bitmap, BPoint where)
 {
 	const BRect bounds = bitmap != nullptr ? bitmap->Bounds() : BRect();
-	if (kit::DrawingLog* log = kit::DrawingLog::Current())
-		log->RecordNumbers("DrawBitmap", Name(),
-			{where.x, where.y, bounds.Width() + 1, bounds.Height() + 1});
-	if (bitmap == nullptr || !bitmap->IsValid())
-		return;
-	if (kit::Painter* painter = ActivePainter())
-		painter->DrawBitmap(bitmap->Pixels(), int32(bounds.Width() + 1), int32(bounds.Height() + 1),
-			bitmap->BytesPerRow() / 4, double(fDrawOrigin.x) + where.x,
-			double(fDrawOrigin.y) + where.y);
+	DrawingCall(
+		[&](kit::DrawingLog& log) {
+			log.RecordNumbers("DrawBitmap", Name(),
+				{where.x, where.y, bounds.Width() + 1, bounds.Height() + 1});
+		},
+		[&](kit::Painter& painter) {
+			if (bitmap == nullptr || !bitmap->IsValid())
+				return;
+			painter.DrawBitmap(bitmap->Pixels(), int32(bounds.Width() + 1),
+				int32(bounds.Height() + 1), bitmap->BytesPerRow() / 4, where.x, where.y);
+		});
 }

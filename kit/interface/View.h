@@ -92,8 +92,12 @@ private:
 
 	void SetWindow(BWindow* window);
 	void DrawTree(kit::Painter& painter, const kit::PixelRect& parentClip, BPoint parentOrigin);
-	// The painter, translated and clipped to this view, while the window draws; else null.
+	// Sets the painter's origin and clip to this view's in the current drawing pass.
+	void AimPainter(kit::Painter& painter) const;
+	// The painter, aimed at this view, while the window draws; else null.
 	kit::Painter* ActivePainter() const;
+	template <typename Record, typename Paint>
+	void DrawingCall(Record record, Paint paint);
 	BView* ViewAt(BPoint point);
 	void CollectNavigable(std::vector<BView*>* views);
 

@@ -240,7 +240,10 @@ void BWindow::DrawFrame()
 			const BRect frame = view->Frame();
 			return kit::PixelsOf(frame.left, frame.top, frame.right, frame.bottom).Contains(bounds);
 		});
+		// No view's origin or clip is carried over from the last frame.
+		fPainter->SetOrigin(0, 0);
 		fPainter->SetClip(bounds);
+		fPainter->SetOwner(nullptr);
 		if (!covered)
 			fPainter->Fill(bounds, rgb_color{0, 0, 0, 255});
 		fDrawing = true;

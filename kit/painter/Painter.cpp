@@ -118,6 +118,12 @@ void Painter::SetClip(const PixelRect& clip)
 	fClip = clip.Intersect(fSurface.Bounds());
 }
 
+void Painter::SetOrigin(double x, double y)
+{
+	fOriginX = x;
+	fOriginY = y;
+}
+
 void Painter::Fill(const PixelRect& area, rgb_color color)
 {
 	FillPixels(area, Paint{color, color, B_SOLID_HIGH});
@@ -169,6 +175,12 @@ void Painter::FillPixels(const PixelRect& area, const Paint& paint)
 
 void Painter::FillRect(double left, double top, double right, double bottom, const Paint& paint)
 {
+	FillSurfaceRect(fOriginX + left, fOriginY + top, fOriginX + right, fOriginY + bottom, paint);
+}
+
+void Painter::FillSurfaceRect(double left, double top, double right, double bottom,
+	const Paint& paint)
+{
 	int64 l, t, r, b;
 	if (!PixelOf(left, &l) || !PixelOf(top, &t) || !PixelOf(right, &r) || !PixelOf(bottom, &b))
 		return;
@@ -185,21 +197,32 @@ void Painter::FillRect(double left, double top, double right, double bottom, con
 void Painter::StrokeRect(double left, double top, double right, double bottom, double penSize,
 	const Paint& paint)
 {
+	StrokeSurfaceRect(fOriginX + left, fOriginY + top, fOriginX + right, fOriginY + bottom,
+		penSize, paint);
+}
+
+void Painter::StrokeSurfaceRect(double left, double top, double right, double bottom,
+	double penSize, const Paint& paint)
+{
 	if (!(left <= right && top <= bottom))
 		return;
 	const double h = HalfPenExtent(penSize);
-	FillRect(left - h, top - h, right + h, top + h, paint);
-	FillRect(left - h, bottom - h, right + h, bottom + h, paint);
-	FillRect(left - h, top - h, left + h, bottom + h, paint);
-	FillRect(right - h, top - h, right + h, bottom + h, paint);
+	FillSurfaceRect(left - h, top - h, right + h, top + h, paint);
+	FillSurfaceRect(left - h, bottom - h, right + h, bottom + h, paint);
+	FillSurfaceRect(left - h, top - h, left + h, bottom + h, paint);
+	FillSurfaceRect(right - h, top - h, right + h, bottom + h, paint);
 }
 
 void Painter::StrokeLine(double x0, double y0, double x1, double y1, double penSize,
 	const Paint& paint)
 {
+	x0 += fOriginX;
+	y0 += fOriginY;
+	x1 += fOriginX;
+	y1 += fOriginY;
 	const double h = HalfPenExtent(penSize);
 	if (x0 == x1 || y0 == y1) {
-		FillRect(std::min(x0, x1) - h, std::min(y0, y1) - h, std::max(x0, x1) + h,
+		FillSurfaceRect(std::min(x0, x1) - h, std::min(y0, y1) - h, std::max(x0, x1) + h,
 			std::max(y0, y1) + h, paint);
 		return;
 	}
@@ -240,10 +263,14 @@ void Painter::PlotLinePixels(int64 x0, int64 y0, int64 x1, int64 y1, const Paint
 void Painter::StrokeEllipse(double left, double top, double right, double bottom, double penSize,
 	const Paint& paint)
 {
+	left += fOriginX;
+	top += fOriginY;
+	right += fOriginX;
+	bottom += fOriginY;
 	if (!(left <= right && top <= bottom))
 		return;
 	if (right - left < 1 || bottom - top < 1) {
-		StrokeRect(left, top, right, bottom, penSize, paint);
+		StrokeSurfaceRect(left, top, right, bottom, penSize, paint);
 		return;
 	}
 	Cairo().Ellipse(left, top, right, bottom, std::max(penSize, 1.0), false, paint, fClip);
@@ -251,10 +278,14 @@ void Painter::StrokeEllipse(double left, double top, double right, double bottom
 
 void Painter::FillEllipse(double left, double top, double right, double bottom, const Paint& paint)
 {
+	left += fOriginX;
+	top += fOriginY;
+	right += fOriginX;
+	bottom += fOriginY;
 	if (!(left <= right && top <= bottom))
 		return;
 	if (right - left < 1 || bottom - top < 1) {
-		FillRect(left, top, right, bottom, paint);
+		FillSurfaceRect(left, top, right, bottom, paint);
 		return;
 	}
 	Cairo().Ellipse(left, top, right, bottom, 0, true, paint, fClip);
@@ -265,14 +296,14 @@ double Painter::DrawString(const char* text, double x, double y, const FontSpec&
 {
 	if (text == nullptr || *text == '\0')
 		return 0;
-	return Cairo().DrawString(text, x, y, font, color, fClip);
+	return Cairo().DrawString(text, fOriginX + x, fOriginY + y, font, color, fClip);
 }
 
 void Painter::DrawBitmap(const uint32* pixels, int32 width, int32 height, int32 stride, double x,
 	double y)
 {
 	int64 left, top;
-	if (pixels == nullptr || !PixelOf(x, &left) || !PixelOf(y, &top))
+	if (pixels == nullptr || !PixelOf(fOriginX + x, &left) || !PixelOf(fOriginY + y, &top))
 		return;
 	WritePending();
 	const int64 fromX = std::max<int64>(left, fClip.left);

@@ -23,8 +23,9 @@ struct Paint {
 	pattern fill;
 };
 
-// Rasterises into a surface, in its pixel coordinates, clipped. A coordinate c names the
-// centre of pixel floor(c + 0.5); shapes are aliased, text is anti-aliased.
+// Rasterises into a surface, clipped. Shapes, text and bitmaps are placed in coordinates whose
+// (0, 0) is the origin, a point of the surface; a coordinate c then names the centre of pixel
+// floor(origin + c + 0.5). Shapes are aliased, text is anti-aliased.
 class Painter {
 public:
 	explicit Painter(Surface& surface);
@@ -33,11 +34,17 @@ public:
 	Painter(const Painter&) = delete;
 	Painter& operator=(const Painter&) = delete;
 
+	// The clip, in the surface's pixels.
 	void SetClip(const PixelRect& clip);
 	const PixelRect& Clip() const { return fClip; }
+	void SetOrigin(double x, double y);
+	// Whose origin and clip are set: a tag for the caller, never looked through.
+	void SetOwner(const void* owner) { fOwner = owner; }
+	const void* Owner() const { return fOwner; }
 
-	// Fills may be kept back and written later, together, each pixel ending as if written at
-	// once; Finish writes them, and must come before anyone else reads the surface.
+	// Fills the surface's pixels in area (not moved by the origin). Fills may be kept back and
+	// written later, together, each pixel ending as if written at once; Finish writes them,
+	// and must come before anyone else reads the surface.
 	void Fill(const PixelRect& area, rgb_color color);
 	void Finish();
 	void FillRect(double left, double top, double right, double bottom, const Paint& paint);
@@ -56,6 +63,10 @@ public:
 	static uint32 PixelValue(rgb_color color);
 
 private:
+	// In the surface's coordinates.
+	void FillSurfaceRect(double left, double top, double right, double bottom, const Paint& paint);
+	void StrokeSurfaceRect(double left, double top, double right, double bottom, double penSize,
+		const Paint& paint);
 	void FillPixels(const PixelRect& area, const Paint& paint);
 	void WritePending();
 	void PlotLinePixels(int64 x0, int64 y0, int64 x1, int64 y1, const Paint& paint);
@@ -63,6 +74,9 @@ private:
 
 	Surface& fSurface;
 	PixelRect fClip;
+	double fOriginX = 0;
+	double fOriginY = 0;
+	const void* fOwner = nullptr;
 	PendingFills fPending;
 	std::unique_ptr<CairoBackend> fCairo;
 };
