@@ -155,6 +155,16 @@ void BView::Invalidate(BRect)
 	Invalidate();
 }
 
+void BView::DeleteChildren()
+{
+	std::vector<BView*> children;
+	children.swap(fChildren);
+	for (BView* child : children) {
+		child->SetWindow(nullptr);
+		delete child;
+	}
+}
+
 void BView::SetWindow(BWindow* window)
 {
 	if (fWindow == window)

@@ -39,7 +39,7 @@ public:
 	int32 CountChildren() const { return static_cast<int32>(fChildren.size()); }
 	BView* ChildAt(int32 index) const;
 	BView* FindView(const char* name) const;
-	BView* Parent() const { return fParent; }
+	BView* Parent() const { return fParent != nullptr && !fParent->fIsRoot ? fParent : nullptr; }
 	BWindow* Window() const { return fWindow; }
 
 	BRect Frame() const { return fFrame; }
@@ -91,6 +91,8 @@ private:
 	friend class BWindow;
 
 	void SetWindow(BWindow* window);
+	// Detaches each child from the window and deletes it.
+	void DeleteChildren();
 	void DrawTree(kit::Painter& painter, const kit::PixelRect& parentClip, BPoint parentOrigin);
 	// Sets the painter's origin and clip to this view's in the current drawing pass.
 	void AimPainter(kit::Painter& painter) const;
@@ -105,6 +107,7 @@ private:
 	uint32 fResizingMode;
 	uint32 fFlags;
 	BView* fParent = nullptr;
+	bool fIsRoot = false;  // a window's root view
 	BWindow* fWindow = nullptr;
 	std::vector<BView*> fChildren;
 

@@ -18,8 +18,13 @@ BWindow::BWindow(BRect frame, const char* title, window_type type, uint32 flags,
 	  fType(type),
 	  fFlags(flags),
 	  fRecord(std::make_unique<kit::WindowRecord>(frame, type == B_MODAL_WINDOW,
-		  static_cast<kit::InputTarget&>(*this)))
+		  static_cast<kit::InputTarget&>(*this))),
+	  fRoot(new BView(Bounds(), "root", B_FOLLOW_ALL_SIDES, 0))
 {
+	// Not drawn itself: the window's black shows where no view covers it.
+	fRoot->SetViewColor(B_TRANSPARENT_COLOR);
+	fRoot->fIsRoot = true;
+	fRoot->SetWindow(this);
 	if (be_app != nullptr)
 		be_app->AddWindow(this, kit::KitKey());
 }
@@ -30,10 +35,8 @@ BWindow::~BWindow()
 	JoinThread();
 	if (be_app != nullptr)
 		be_app->RemoveWindow(this, kit::KitKey());
-	for (BView* view : fViews) {
-		view->SetWindow(nullptr);
-		delete view;
-	}
+	fRoot->DeleteChildren();
+	delete fRoot;
 }
 
 void BWindow::Show()
@@ -67,41 +70,27 @@ const char* BWindow::Title() const
 
 void BWindow::AddChild(BView* view)
 {
-	if (view == nullptr || view->Parent() != nullptr || view->Window() != nullptr)
-		return;
-	fViews.push_back(view);
-	view->SetWindow(this);
-	RequestUpdate();
+	fRoot->AddChild(view);
 }
 
 bool BWindow::RemoveChild(BView* view)
 {
-	auto found = std::find(fViews.begin(), fViews.end(), view);
-	if (found == fViews.end())
-		return false;
-	ForgetView(view);
-	fViews.erase(found);
-	view->SetWindow(nullptr);
-	RequestUpdate();
-	return true;
+	return fRoot->RemoveChild(view);
+}
+
+int32 BWindow::CountChildren() const
+{
+	return fRoot->CountChildren();
 }
 
 BView* BWindow::ChildAt(int32 index) const
 {
-	if (index < 0 || index >= CountChildren())
-		return nullptr;
-	return fViews[index];
+	return fRoot->ChildAt(index);
 }
 
 BView* BWindow::FindView(const char* name) const
 {
-	for (BView* view : fViews) {
-		if (name != nullptr && std::strcmp(view->Name(), name) == 0)
-			return view;
-		if (BView* found = view->FindView(name))
-			return found;
-	}
-	return nullptr;
+	return fRoot->FindView(name);
 }
 
 void BWindow::Activate(bool active)
@@ -236,7 +225,8 @@ void BWindow::DrawFrame()
 		if (!fPainter)
 			fPainter = std::make_unique<kit::Painter>(fRecord->Buffer());
 		const kit::PixelRect bounds = fRecord->Buffer().Bounds();
-		const bool covered = std::any_of(fViews.begin(), fViews.end(), [&](BView* view) {
+		const std::vector<BView*>& views = fRoot->fChildren;
+		const bool covered = std::any_of(views.begin(), views.end(), [&](BView* view) {
 			const BRect frame = view->Frame();
 			return kit::PixelsOf(frame.left, frame.top, frame.right, frame.bottom).Contains(bounds);
 		});
@@ -247,8 +237,7 @@ void BWindow::DrawFrame()
 		if (!covered)
 			fPainter->Fill(bounds, rgb_color{0, 0, 0, 255});
 		fDrawing = true;
-		for (BView* view : fViews)
-			view->DrawTree(*fPainter, bounds, BPoint(0, 0));
+		fRoot->DrawTree(*fPainter, bounds, BPoint(0, 0));
 		fDrawing = false;
 		fPainter->Finish();
 	}
@@ -277,11 +266,8 @@ void BWindow::TakeKey(const kit::KeyInput& input)
 
 BView* BWindow::ViewAt(BPoint where) const
 {
-	for (auto view = fViews.rbegin(); view != fViews.rend(); ++view) {
-		if ((*view)->Frame().Contains(where))
-			return (*view)->ViewAt(where - (*view)->Frame().LeftTop());
-	}
-	return nullptr;
+	BView* view = fRoot->ViewAt(where);
+	return view != fRoot ? view : nullptr;
 }
 
 void BWindow::DispatchMouseDown(BMessage* message)
@@ -327,8 +313,7 @@ void BWindow::DispatchKeyDown(BMessage* message)
 void BWindow::NavigateFocus(bool backwards)
 {
 	std::vector<BView*> navigable;
-	for (BView* view : fViews)
-		view->CollectNavigable(&navigable);
+	fRoot->CollectNavigable(&navigable);
 	if (navigable.empty())
 		return;
 	auto current = std::find(navigable.begin(), navigable.end(), fFocus);

@@ -65,7 +65,7 @@ public:
 
 	void AddChild(BView* view);
 	bool RemoveChild(BView* view);
-	int32 CountChildren() const { return static_cast<int32>(fViews.size()); }
+	int32 CountChildren() const;
 	BView* ChildAt(int32 index) const;
 	BView* FindView(const char* name) const;
 
@@ -106,7 +106,6 @@ private:
 	std::string fTitle;
 	window_type fType;
 	uint32 fFlags;
-	std::vector<BView*> fViews;
 	BView* fFocus = nullptr;
 	BView* fMouseView = nullptr;
 	bool fShown = false;
@@ -118,4 +117,6 @@ private:
 	// What the compositor knows of this window, its frame buffer among it.
 	std::unique_ptr<kit::WindowRecord> fRecord;
 	std::unique_ptr<kit::Painter> fPainter;
+	// The view every view added to the window hangs from; its children report no parent.
+	BView* fRoot;
 };
