@@ -16,6 +16,7 @@
 
 #include <BoundedCache.h>
 #include <ShapeSpans.h>
+#include <Utf8.h>
 
 namespace kit {
 
@@ -77,29 +78,6 @@ void UseFont(cairo_t* context, const FontSpec& font)
 		return made;
 	}();
 	cairo_set_font_options(context, options);
-}
-
-// cairo refuses a whole string with one bad byte; replace each with U+FFFD instead.
-std::string ValidUtf8(const char* text)
-{
-	std::string result;
-	const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-	for (size_t i = 0; bytes[i] != 0;) {
-		const unsigned char lead = bytes[i];
-		size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xe ? 3
-			: (lead >> 3) == 0x1e ? 4 : 0;
-		bool valid = length > 0 && !(lead == 0xc0 || lead == 0xc1 || lead > 0xf4);
-		for (size_t k = 1; valid && k < length; k++)
-			valid = (bytes[i + k] & 0xc0) == 0x80;
-		if (valid) {
-			result.append(text + i, length);
-			i += length;
-		} else {
-			result += "\xef\xbf\xbd";
-			i++;
-		}
-	}
-	return result;
 }
 
 // A key holding every byte of a text, its font and the numbers given, each part led by its

@@ -5,23 +5,11 @@
 #include <AppDefs.h>
 #include <InterfaceDefs.h>
 #include <SDL.h>
+#include <Utf8.h>
 
 namespace kit {
 
 namespace {
-
-int32 Utf8Length(unsigned char lead)
-{
-	if (lead < 0x80)
-		return 1;
-	if ((lead & 0xe0) == 0xc0)
-		return 2;
-	if ((lead & 0xf0) == 0xe0)
-		return 3;
-	if ((lead & 0xf8) == 0xf0)
-		return 4;
-	return 1;
-}
 
 bool IsCommandCombination(const SDL_Keysym& key)
 {
@@ -142,7 +130,9 @@ std::vector<SdlKeyInput> SdlInputTranslator::TranslateText(const SDL_Event& even
 	std::vector<SdlKeyInput> keys;
 	const std::string text = event.text.text;
 	for (size_t at = 0; at < text.size();) {
-		const size_t length = std::min<size_t>(Utf8Length(text[at]), text.size() - at);
+		// A byte that starts no sequence goes as a key of its own.
+		const size_t length = std::min<size_t>(
+			std::max<size_t>(Utf8SequenceLength(text[at]), 1), text.size() - at);
 		keys.push_back(SdlKeyInput{text.substr(at, length), fModifiers});
 		at += length;
 	}
