@@ -3,11 +3,10 @@
 #include <cerrno>
 #include <cstring>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <ElfSection.h>
+#include <RegularFile.h>
 #include <ResourceContainer.h>
 
 namespace kit {
@@ -36,15 +35,6 @@ status_t StatusForErrno(int error)
 			return B_IO_ERROR;
 	}
 }
-
-struct ClosingDescriptor {
-	int fd;
-	~ClosingDescriptor()
-	{
-		if (fd >= 0)
-			close(fd);
-	}
-};
 
 }  // namespace
 
@@ -75,20 +65,20 @@ status_t ReadWholeFile(const char* path, std::vector<uint8>* bytes, std::string*
 {
 	if (path == nullptr)
 		return Fail(B_BAD_VALUE, problem, "no file named");
-	// Not blocking, so that a FIFO with no writer is refused rather than waited on.
-	const ClosingDescriptor file{open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
-	const int fd = file.fd;
-	if (fd < 0)
-		return Fail(StatusForErrno(errno), problem, std::strerror(errno));
-	struct stat info;
-	if (fstat(fd, &info) != 0)
-		return Fail(StatusForErrno(errno), problem, std::strerror(errno));
-	if (!S_ISREG(info.st_mode))
-		return Fail(B_BAD_TYPE, problem, "not a regular file");
-	if (uint64(info.st_size) > B_RESOURCE_FILE_SIZE_LIMIT)
-		return Fail(B_BAD_VALUE, problem, "too large to read");
+	const RegularFile file = RegularFile::Open(path, B_RESOURCE_FILE_SIZE_LIMIT);
+	switch (file.How()) {
+		case RegularFile::kOpened:
+			break;
+		case RegularFile::kSystemError:
+			return Fail(StatusForErrno(file.Error()), problem, std::strerror(file.Error()));
+		case RegularFile::kNotRegular:
+			return Fail(B_BAD_TYPE, problem, "not a regular file");
+		case RegularFile::kTooLarge:
+			return Fail(B_BAD_VALUE, problem, "too large to read");
+	}
+	const int fd = file.Descriptor();
 
-	std::vector<uint8> result(size_t(info.st_size));
+	std::vector<uint8> result(size_t(file.Size()));
 	size_t got = 0;
 	while (got < result.size()) {
 		const ssize_t count = read(fd, result.data() + got, result.size() - got);

@@ -1,20 +1,16 @@
 #include "PictureFile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <system_error>
 
+#include <RegularFile.h>
+
 namespace kit {
 
 namespace {
-
-bool IsPictureSized(const struct stat& info)
-{
-	return S_ISREG(info.st_mode) && info.st_size > 0 && info.st_size <= PictureFile::kMaxBytes;
-}
 
 std::string ExecutableFolder()
 {
@@ -55,19 +51,11 @@ PictureFile PictureFile::Find(const char* path)
 
 PictureFile PictureFile::Open(const std::string& path)
 {
-	// Looking first keeps us from opening devices at all; fstat on what was opened settles it,
-	// and O_NONBLOCK covers a FIFO swapped in between.
-	struct stat info;
-	if (stat(path.c_str(), &info) != 0 || !IsPictureSized(info))
+	RegularFile opened = RegularFile::Open(path.c_str(), kMaxBytes);
+	if (!opened.IsOpen() || opened.Size() == 0)
 		return {};
-	const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-	if (descriptor < 0)
-		return {};
-	if (fstat(descriptor, &info) != 0 || !IsPictureSized(info)) {
-		close(descriptor);
-		return {};
-	}
 	PictureFile file;
+	const int descriptor = opened.Release();
 	file.fStream.reset(fdopen(descriptor, "rb"));
 	if (!file.IsOpen())
 		close(descriptor);
