@@ -53,7 +53,8 @@ private:
 	mutable std::mutex fComposeLock;
 	Surface fScreen;  // guarded by fComposeLock
 	std::vector<WindowRecord*> fWindows;  // bottom to top, guarded by fComposeLock
-	std::vector<WindowRecord*> fFramed;  // windows that have handed in a frame, guarded by fComposeLock
+	// The windows that have handed in a frame; guarded by fComposeLock.
+	std::vector<WindowRecord*> fFramed;
 	WindowRecord* fMouseWindow = nullptr;  // the window that got the last mouse-down
 	// The window whose buffer is the screen, or null; guarded by fComposeLock.
 	WindowRecord* fScreenWindow = nullptr;

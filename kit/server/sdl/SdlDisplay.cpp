@@ -55,7 +55,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Display> SdlDisplay::Open(std::string* failure, const std::function<void()>& meanwhile)
+std::unique_ptr<Display> SdlDisplay::Open(std::string* failure,
+	const std::function<void()>& meanwhile)
 {
 	if (!StartSdlVideo(failure))
 		return nullptr;
