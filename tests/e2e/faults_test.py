@@ -1,5 +1,6 @@
 """Plavora when things go wrong around it: the X server goes away under it, or a quit signal
 comes while thousands of clicks wait to be handled."""
+import os
 import signal
 import time
 import unittest
@@ -71,7 +72,11 @@ class FaultsTest(unittest.TestCase):
             status = self.program.wait(10)
             took = time.monotonic() - signalled
         self.assertEqual(status, 0, f"stderr: {self.program.stderr()}")
-        self.assertLess(took, 2.0, f"it took {took:.2f} s to end")
+        print(f"SIGTERM to the end of the process: {took:.3f} s")
+        # A sanitizer build runs several times slower, more so on a loaded machine: there the
+        # outcome is checked, and the time only where it means what a user would see.
+        if not os.environ.get("PLAVORA_SANITIZE"):
+            self.assertLess(took, 2.0, f"it took {took:.2f} s to end")
 
 
 if __name__ == "__main__":
