@@ -296,8 +296,9 @@ void BWindow::DispatchKeyDown(BMessage* message)
 	message->FindString("bytes", &bytes);
 	int32 modifiers = 0;
 	message->FindInt32("modifiers", &modifiers);
-	if ((modifiers & B_COMMAND_KEY) != 0 && (bytes[0] == 'q' || bytes[0] == 'Q')) {
-		// The way out that every window offers.
+	const bool quitKey = bytes[0] == 'q' || bytes[0] == 'Q';
+	if (quitKey && (modifiers & (B_COMMAND_KEY | B_CONTROL_KEY)) != 0) {
+		// The way out that every window offers: the platform's Alt+Q and the desktop's Ctrl+Q.
 		if (be_app != nullptr)
 			be_app->PostMessage(B_QUIT_REQUESTED);
 		return;
