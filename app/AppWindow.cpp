@@ -3,6 +3,7 @@
 #include <Alert.h>
 #include <AppDefs.h>
 #include <Application.h>
+#include <InterfaceDefs.h>
 #include <Roster.h>
 
 #include "ColorView.h"
@@ -54,6 +55,20 @@ AppWindow::AppWindow(BRect frame)
 
 AppWindow::~AppWindow()
 {
+}
+
+// Escape is taken ahead of the focused view: with a button focused it still leaves.
+void AppWindow::DispatchMessage(BMessage* message, BHandler* handler)
+{
+	if (message->what == B_KEY_DOWN) {
+		const char* bytes = "";
+		message->FindString("bytes", &bytes);
+		if (bytes[0] == B_ESCAPE && bytes[1] == '\0') {
+			EscapePressed();
+			return;
+		}
+	}
+	BWindow::DispatchMessage(message, handler);
 }
 
 void AppWindow::MessageReceived(BMessage* message)
@@ -136,6 +151,23 @@ void AppWindow::LeaveTestScreen(BView* testScreen)
 {
 	RemoveChild(testScreen);
 	AddChild(fMainView);
+}
+
+// Escape steps back: from a test screen to the main screen, from the main screen out of the
+// program, the way the Quit button goes.
+void AppWindow::EscapePressed()
+{
+	if (fMainView->Window() == this) {
+		QuitRequested();
+		return;
+	}
+	for (const PageRange& range : kPageRanges) {
+		BView* testScreen = TestScreenFor(range.screenID);
+		if (testScreen->Window() == this) {
+			LeaveTestScreen(testScreen);
+			return;
+		}
+	}
 }
 
 BView* AppWindow::TestScreenFor(int32 screenID) const

@@ -13,6 +13,7 @@ public:
 	AppWindow(BRect frame);
 	~AppWindow() override;
 
+	void DispatchMessage(BMessage* message, BHandler* handler) override;
 	void MessageReceived(BMessage* message) override;
 	bool QuitRequested() override;
 
@@ -28,6 +29,7 @@ private:
 	void EnterTestScreen(BView* testScreen);
 	void TurnPage(BMessage* message, int32 step);
 	void LeaveTestScreen(BView* testScreen);
+	void EscapePressed();
 	BView* TestScreenFor(int32 screenID) const;
 	void ShowAbout();
 };
