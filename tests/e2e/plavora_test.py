@@ -1,5 +1,5 @@
-"""Plavora itself in a real X window: real clicks through every screen, each capture equal to
-what the render tool shows after the same steps."""
+"""Plavora itself in a real X window: real clicks and keys through every screen, each capture
+equal to what the render tool shows after the same steps."""
 import os
 import subprocess
 import time
@@ -55,6 +55,14 @@ class PlavoraTest(unittest.TestCase):
         before = time.monotonic()
         self.server.click(x, y, button)
         self.settle(after=before)
+
+    def key(self, key):
+        before = time.monotonic()
+        self.server.key(key)
+        self.settle(after=before)
+
+    def assert_ends_with_status_0(self):
+        self.assertEqual(self.program.wait(10), 0, self.program.stderr())
 
     def render(self, steps, names):
         """The render tool's pictures after the same steps, by name."""
@@ -117,7 +125,68 @@ class PlavoraTest(unittest.TestCase):
 
     def test_quit_button_ends_with_status_0(self):
         self.server.click(*button_centre("Quit"))
-        self.assertEqual(self.program.wait(10), 0, self.program.stderr())
+        self.assert_ends_with_status_0()
+
+    def test_escape_on_every_test_screen_returns_to_the_card(self):
+        rendered = self.render(["png:{card}"], ["card"])
+        for screen, (button, pages) in SCREENS.items():
+            for page in (1, pages):
+                with self.subTest(screen=screen, page=page):
+                    self.click(*button_centre(button))
+                    for _ in range(page - 1):
+                        self.click(WIDTH // 2, HEIGHT // 2)
+                    self.key("Escape")
+                    self.assert_screen_equals(rendered["card"], f"{screen}-{page}-escape")
+        self.assertTrue(self.program.running())
+
+    def test_escape_on_the_card_ends_with_status_0(self):
+        self.server.key("Escape")
+        self.assert_ends_with_status_0()
+
+    def test_ctrl_q_on_the_card_ends_with_status_0(self):
+        self.server.key("ctrl+q")
+        self.assert_ends_with_status_0()
+
+    def test_ctrl_q_on_a_test_screen_ends_with_status_0(self):
+        self.click(*button_centre("Moire"))
+        self.click(WIDTH // 2, HEIGHT // 2)
+        self.server.key("ctrl+q")
+        self.assert_ends_with_status_0()
+
+    def test_ctrl_q_over_the_about_alert_ends_with_status_0(self):
+        self.click(*button_centre("About"))
+        self.server.key("ctrl+q")
+        self.assert_ends_with_status_0()
+
+    def test_alt_q_on_a_test_screen_ends_with_status_0(self):
+        self.click(*button_centre("Geometry"))
+        self.server.key("alt+q")
+        self.assert_ends_with_status_0()
+
+    def test_escape_dismisses_the_about_alert_then_quits(self):
+        rendered = self.render(["png:{card}"], ["card"])
+        self.click(*button_centre("About"))
+        self.key("Escape")
+        self.assert_screen_equals(rendered["card"], "card")
+        self.assertTrue(self.program.running())
+        self.server.key("Escape")
+        self.assert_ends_with_status_0()
+
+    def test_tab_and_space_press_the_first_button(self):
+        rendered = self.render(
+            ["key:Tab", "png:{focused}", "key:space", "png:{geometry}", "key:Escape", "png:{card}"],
+            ["focused", "geometry", "card"])
+        self.key("Tab")
+        self.assert_screen_equals(rendered["focused"], "focused")
+        self.key("space")
+        self.assert_screen_equals(rendered["geometry"], "geometry")
+        self.key("Escape")
+        self.assert_screen_equals(rendered["card"], "card")
+
+    def test_shift_tab_and_return_press_quit(self):
+        self.key("shift+Tab")
+        self.server.key("Return")
+        self.assert_ends_with_status_0()
 
 
 if __name__ == "__main__":
