@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <future>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -78,17 +79,29 @@ private:
 	bool fReady = false;
 };
 
-// Waits for exactly this child, so other children of the process are left to their owners.
-void ReapWhenEnded(pid_t child)
+// Waits for exactly this child, so other children of the process are left to their owners. The
+// thread is there before the child, so that no child is ever left without one; a child id of
+// zero or less means none was started.
+bool WatchChild(std::future<pid_t> started, std::function<void(team_id)> ended)
 {
 	try {
-		std::thread([child] {
+		std::thread([started = std::move(started), ended = std::move(ended)]() mutable {
+			const pid_t child = started.get();
+			if (child <= 0)
+				return;
+			// Ended, but not yet reaped: the id cannot be reused while ended runs.
+			siginfo_t info;
+			while (waitid(P_PID, child, &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+			}
+			if (ended)
+				ended(static_cast<team_id>(child));
 			while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
 			}
 		}).detach();
 	} catch (const std::system_error&) {
-		// Out of threads: the program runs all the same; its zombie stays until we exit.
+		return false;
 	}
+	return true;
 }
 
 }  // namespace
@@ -114,7 +127,7 @@ std::string ProgramLauncher::FindOnPath(const char* name)
 }
 
 status_t ProgramLauncher::Start(const std::string& path, const std::vector<std::string>& argv,
-	team_id* team)
+	team_id* team, std::function<void(team_id)> ended)
 {
 	if (path.empty() || argv.empty())
 		return B_BAD_VALUE;
@@ -126,12 +139,17 @@ status_t ProgramLauncher::Start(const std::string& path, const std::vector<std::
 	SpawnSetup setup;
 	if (!setup.Configure())
 		return B_NO_MEMORY;
+	std::promise<pid_t> started;
+	if (!WatchChild(started.get_future(), std::move(ended)))
+		return B_NO_MEMORY;
 	pid_t child = -1;
 	// glibc's posix_spawn reports a failed exec here, so a program that cannot run is an error.
 	if (posix_spawn(&child, path.c_str(), setup.Actions(), setup.Attributes(), arguments.data(),
-			environ) != 0)
+			environ) != 0) {
+		started.set_value(-1);
 		return B_LAUNCH_FAILED;
-	ReapWhenEnded(child);
+	}
+	started.set_value(child);
 	if (team != nullptr)
 		*team = static_cast<team_id>(child);
 	return B_OK;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,9 +17,12 @@ public:
 
 	// Starts the program at path with argv in a session of its own, stdin from /dev/null,
 	// default signal handling and no descriptor but stdout and stderr inherited. The child is
-	// reaped when it ends, so it never lingers as a zombie.
+	// reaped when it ends, so it never lingers as a zombie; when no thread can be made to wait
+	// for it, nothing is started (B_NO_MEMORY). ended, when given, is called with the child's
+	// id on that thread once the program has ended, before it is reaped: whoever sees the child
+	// gone also sees ended done.
 	static status_t Start(const std::string& path, const std::vector<std::string>& argv,
-		team_id* team);
+		team_id* team, std::function<void(team_id)> ended = {});
 };
 
 }  // namespace kit
