@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <span>
 #include <string>
 #include <vector>
@@ -60,6 +62,28 @@ std::vector<std::string> ArgumentsOf(const Command& command)
 	return arguments;
 }
 
+// The program started for each signature, while it runs. Never destroyed: the threads that
+// wait for the programs may outlive the static objects.
+struct RunningPrograms {
+	std::mutex lock;
+	std::map<std::string, team_id, std::less<>> teams;
+};
+
+RunningPrograms& Running()
+{
+	static RunningPrograms* running = new RunningPrograms;
+	return *running;
+}
+
+void Ended(const std::string& signature, team_id team)
+{
+	RunningPrograms& running = Running();
+	std::lock_guard<std::mutex> lock(running.lock);
+	auto found = running.teams.find(signature);
+	if (found != running.teams.end() && found->second == team)
+		running.teams.erase(found);
+}
+
 BRoster sRoster;
 
 }  // namespace
@@ -73,14 +97,28 @@ status_t BRoster::Launch(const char* signature, BMessage*, team_id* team) const
 	const std::span<const Command> commands = CommandsFor(signature);
 	if (commands.empty())
 		return B_NAME_NOT_FOUND;
+	// Held while starting, so that two presses at once cannot both start a copy.
+	RunningPrograms& running = Running();
+	std::lock_guard<std::mutex> lock(running.lock);
+	if (auto found = running.teams.find(signature); found != running.teams.end()) {
+		if (team != nullptr)
+			*team = found->second;
+		return B_ALREADY_RUNNING;
+	}
 	status_t result = B_ENTRY_NOT_FOUND;
 	for (const Command& command : commands) {
 		const std::string path = kit::ProgramLauncher::FindOnPath(command.words[0]);
 		if (path.empty())
 			continue;
-		result = kit::ProgramLauncher::Start(path, ArgumentsOf(command), team);
-		if (result == B_OK)
+		team_id started = -1;
+		result = kit::ProgramLauncher::Start(path, ArgumentsOf(command), &started,
+			[name = std::string(signature)](team_id ended) { Ended(name, ended); });
+		if (result == B_OK) {
+			running.teams[signature] = started;
+			if (team != nullptr)
+				*team = started;
 			return B_OK;
+		}
 	}
 	return result;
 }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ChildProcesses.h"
 #include "PlavoraTest.h"
@@ -75,6 +76,56 @@ TEST_F(SettingsLaunchTest, ASettingsProgramThatNeverEndsDoesNotHoldTheProgramUp)
 	EXPECT_EQ(ShownView(), fAppWindow->fMainView);
 	EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
 	EXPECT_EQ(ListChildren().living.size(), 1u) << "the settings program still runs";
+}
+
+// A second press while the settings program that the first one started still runs starts no
+// second copy; the other button's program starts all the same; once it has ended, a press
+// starts it again.
+TEST_F(SettingsLaunchTest, WhileItsSettingsProgramRunsAPressStartsNoSecondCopy)
+{
+	setenv("PATH", (kSettings + "lingering").c_str(), 1);
+	struct Case {
+		const char* button;
+		const char* other;
+	};
+	constexpr Case kCases[] = {
+		{"Screen", "Media"},
+		{"Media", "Screen"},
+	};
+	for (const Case& testCase : kCases) {
+		SCOPED_TRACE(testCase.button);
+		BButton* button = static_cast<BButton*>(fAppWindow->FindView(testCase.button));
+		BButton* other = static_cast<BButton*>(fAppWindow->FindView(testCase.other));
+		ASSERT_NE(button, nullptr);
+		ASSERT_NE(other, nullptr);
+
+		Press(button);
+		ASSERT_TRUE(WaitForIdle());
+		ASSERT_TRUE(WaitUntil([] { return ListChildren().living.size() == 1; }))
+			<< "the settings program did not start";
+		const std::vector<pid_t> first = ListChildren().living;
+		for (int again = 0; again < 3; again++) {
+			Press(button);
+			ASSERT_TRUE(WaitForIdle());
+		}
+		// A launch is done before the press has been handled, so a second copy would be here.
+		EXPECT_EQ(ListChildren().living, first);
+		EXPECT_EQ(ShownView(), fAppWindow->fMainView);
+
+		Press(other);
+		ASSERT_TRUE(WaitForIdle());
+		EXPECT_EQ(ListChildren().living.size(), 2u) << "the other settings program did not start";
+
+		for (pid_t pid : ListChildren().living)
+			kill(pid, SIGKILL);
+		ASSERT_TRUE(WaitUntil(AllChildrenGone));
+		Press(button);
+		ASSERT_TRUE(WaitForIdle());
+		EXPECT_EQ(ListChildren().living.size(), 1u) << "not started again after it ended";
+		for (pid_t pid : ListChildren().living)
+			kill(pid, SIGKILL);
+		ASSERT_TRUE(WaitUntil(AllChildrenGone));
+	}
 }
 
 // Screen starts the display settings and Media the sound settings; with no settings program

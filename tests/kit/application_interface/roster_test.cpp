@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -145,13 +146,121 @@ TEST_F(BRosterTest, ReturnsAnErrorAndStartsNothingWhenNoCandidateStarts)
 	EXPECT_FALSE(std::filesystem::exists(fRecord));
 }
 
-TEST_F(BRosterTest, ManyProgramsThatEndAtOnceLeaveNoZombie)
+// Launches faster than the programs end: each either starts one or finds the last still there.
+TEST_F(BRosterTest, ManyLaunchesOfAProgramThatEndsAtOnceLeaveNoZombie)
 {
 	SetPath(kSettings + "quick");
-	for (int launch = 0; launch < 200; launch++)
-		ASSERT_EQ(be_roster->Launch(kSoundSettings), B_OK) << "launch " << launch;
+	int started = 0;
+	for (int launch = 0; launch < 200; launch++) {
+		const status_t status = be_roster->Launch(kSoundSettings);
+		ASSERT_TRUE(status == B_OK || status == B_ALREADY_RUNNING) << "launch " << launch;
+		started += status == B_OK;
+	}
+	EXPECT_GE(started, 1);
 	EXPECT_TRUE(WaitUntil(AllChildrenGone, std::chrono::seconds(30)))
 		<< ListChildren().zombies << " zombies left";
+}
+
+// Once the program has ended, and been reaped, the next launch starts it again at once.
+TEST_F(BRosterTest, AProgramThatHasEndedStartsAgain)
+{
+	SetPath(kSettings + "quick");
+	for (int launch = 0; launch < 100; launch++) {
+		team_id team = -1;
+		ASSERT_EQ(be_roster->Launch(kSoundSettings, nullptr, &team), B_OK) << "launch " << launch;
+		EXPECT_GT(team, 0);
+		ASSERT_TRUE(WaitUntil(AllChildrenGone)) << "launch " << launch;
+	}
+}
+
+// The settings programs are single-launch: while the copy started for a signature runs, a
+// launch finds it and starts nothing; the other signature's program is started all the same;
+// and once the copy has ended, a launch starts a new one.
+TEST_F(BRosterTest, WhileItsProgramRunsALaunchFindsItAndStartsNoSecondCopy)
+{
+	SetPath(kSettings + "lingering");
+	struct Case {
+		const char* signature;
+		const char* other;
+	};
+	constexpr Case kCases[] = {
+		{kDisplaySettings, kSoundSettings},
+		{kSoundSettings, kDisplaySettings},
+	};
+	for (const Case& testCase : kCases) {
+		SCOPED_TRACE(testCase.signature);
+		team_id first = -1;
+		ASSERT_EQ(be_roster->Launch(testCase.signature, nullptr, &first), B_OK);
+		fStarted.push_back(first);
+		for (int again = 0; again < 3; again++) {
+			team_id found = -1;
+			EXPECT_EQ(be_roster->Launch(testCase.signature, nullptr, &found), B_ALREADY_RUNNING);
+			EXPECT_EQ(found, first);
+			EXPECT_EQ(be_roster->Launch(testCase.signature), B_ALREADY_RUNNING);
+		}
+		EXPECT_EQ(ListChildren().living, std::vector<pid_t>{first});
+
+		team_id other = -1;
+		ASSERT_EQ(be_roster->Launch(testCase.other, nullptr, &other), B_OK);
+		fStarted.push_back(other);
+		EXPECT_NE(other, first);
+		EXPECT_EQ(ListChildren().living.size(), 2u);
+
+		for (pid_t pid : {first, other})
+			kill(pid, SIGKILL);
+		ASSERT_TRUE(WaitUntil(AllChildrenGone));
+		team_id next = -1;
+		ASSERT_EQ(be_roster->Launch(testCase.signature, nullptr, &next), B_OK);
+		fStarted.push_back(next);
+		EXPECT_GT(next, 0);
+		EXPECT_EQ(ListChildren().living, std::vector<pid_t>{next});
+		kill(next, SIGKILL);
+		ASSERT_TRUE(WaitUntil(AllChildrenGone));
+	}
+}
+
+// A launch that started nothing leaves nothing behind that a later launch would find.
+TEST_F(BRosterTest, ALaunchThatStartedNothingKeepsNoRecord)
+{
+	for (const char* path : {"broken", "nothing-here"}) {
+		SCOPED_TRACE(path);
+		SetPath(kSettings + path);
+		ASSERT_NE(be_roster->Launch(kDisplaySettings), B_OK);
+		SetPath(kSettings + "lingering");
+		team_id team = -1;
+		ASSERT_EQ(be_roster->Launch(kDisplaySettings, nullptr, &team), B_OK);
+		fStarted.push_back(team);
+		kill(team, SIGKILL);
+		ASSERT_TRUE(WaitUntil(AllChildrenGone));
+	}
+}
+
+// Launches from many threads at once start exactly one copy; all the others find it.
+TEST_F(BRosterTest, LaunchesAtOnceFromManyThreadsStartOneCopy)
+{
+	SetPath(kSettings + "lingering");
+	constexpr int kThreads = 16;
+	std::vector<status_t> statuses(kThreads);
+	std::vector<team_id> teams(kThreads, -1);
+	std::atomic<bool> go{false};
+	std::vector<std::thread> threads;
+	for (int index = 0; index < kThreads; index++) {
+		threads.emplace_back([&, index] {
+			while (!go) {
+			}
+			statuses[index] = be_roster->Launch(kDisplaySettings, nullptr, &teams[index]);
+		});
+	}
+	go = true;
+	for (std::thread& thread : threads)
+		thread.join();
+	ASSERT_EQ(std::count(statuses.begin(), statuses.end(), B_OK), 1);
+	EXPECT_EQ(std::count(statuses.begin(), statuses.end(), B_ALREADY_RUNNING), kThreads - 1);
+	const team_id started = teams[std::find(statuses.begin(), statuses.end(), B_OK)
+		- statuses.begin()];
+	fStarted.push_back(started);
+	EXPECT_EQ(std::count(teams.begin(), teams.end(), started), kThreads);
+	EXPECT_EQ(ListChildren().living, std::vector<pid_t>{started});
 }
 
 TEST_F(BRosterTest, AProgramThatStaysOpenRunsDetachedWithoutBlocking)
