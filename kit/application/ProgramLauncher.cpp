@@ -109,8 +109,8 @@ bool WatchChild(std::future<pid_t> started, std::function<void(team_id)> ended)
 std::string ProgramLauncher::FindOnPath(const char* name)
 {
 	const char* path = std::getenv("PATH");
-	if (name == nullptr || *name == '\0' || std::string_view(name).find('/') != std::string_view::npos
-		|| path == nullptr)
+	if (name == nullptr || *name == '\0'
+		|| std::string_view(name).find('/') != std::string_view::npos || path == nullptr)
 		return {};
 	std::string_view folders(path);
 	while (true) {
