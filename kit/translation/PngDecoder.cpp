@@ -1,31 +1,19 @@
 #include "PngDecoder.h"
 
 #include <bit>
+#include <new>
 #include <vector>
 
 #include <png.h>
+
+#include <PngChunkStream.h>
 
 namespace kit {
 
 namespace {
 
-// Ancillary chunks (text, colour profiles) are decompressed in memory; a picture file has no
-// business making them huge.
-constexpr png_alloc_size_t kMaxChunkBytes = 8 * 1024 * 1024;
-
-struct Source {
-	std::FILE* stream;
-	int64 remaining;
-};
-
-void ReadFromSource(png_structp png, png_bytep data, size_t length)
-{
-	Source* source = static_cast<Source*>(png_get_io_ptr(png));
-	if (int64(length) > source->remaining
-		|| std::fread(data, 1, length, source->stream) != length)
-		png_error(png, "the picture ends early or is too long");
-	source->remaining -= int64(length);
-}
+// libpng keeps up to this many text and unknown chunks; none are kept here anyway.
+constexpr png_uint_32 kMaxCachedChunks = 8;
 
 // libpng must not return from its error handler; it jumps back to the stage that failed.
 void JumpOnError(png_structp png, png_const_charp)
@@ -59,26 +47,41 @@ private:
 	png_infop fInfo = nullptr;
 };
 
-// Each stage below sets its own jump point and holds nothing with a destructor, because an
-// error leaves it by longjmp.
+// What the callbacks fill in as libpng reads.
+struct Picture {
+	std::unique_ptr<BBitmap> bitmap;
+	std::vector<png_bytep> rows;
+	bool complete = false;
 
-bool ReadHeader(png_structp png, png_infop info, png_uint_32* width, png_uint_32* height)
-{
-	if (setjmp(png_jmpbuf(png)))
-		return false;
-	png_set_user_limits(png, BBitmap::kMaxSide, BBitmap::kMaxSide);
-	png_set_chunk_malloc_max(png, kMaxChunkBytes);
-	png_read_info(png, info);
-	*width = png_get_image_width(png, info);
-	*height = png_get_image_height(png, info);
-	return true;
-}
+	// The bitmap and its row pointers; false without the memory.
+	bool Allocate(png_uint_32 width, png_uint_32 height)
+	{
+		try {
+			bitmap = std::make_unique<BBitmap>(
+				BRect(0, 0, float(width - 1), float(height - 1)), B_RGBA32);
+			if (!bitmap->IsValid())
+				return false;
+			rows.resize(height);
+		} catch (const std::bad_alloc&) {
+			return false;
+		}
+		for (png_uint_32 row = 0; row < height; row++)
+			rows[row] = reinterpret_cast<png_bytep>(bitmap->Pixels() + size_t(row) * width);
+		return true;
+	}
+};
 
-// Whatever the file holds becomes 8-bit RGBA in the bitmap's 0xAARRGGBB native words.
-bool RequestRgba8(png_structp png, png_infop info, png_uint_32 width)
+// The callbacks run inside png_process_data, and an error leaves them by longjmp: nothing
+// with a destructor may be alive in them when libpng is called.
+
+// Called once the chunks before the pixel data are read: whatever the file holds becomes 8-bit
+// RGBA in the bitmap's 0xAARRGGBB native words.
+void OnHeader(png_structp png, png_infop info)
 {
-	if (setjmp(png_jmpbuf(png)))
-		return false;
+	const png_uint_32 width = png_get_image_width(png, info);
+	const png_uint_32 height = png_get_image_height(png, info);
+	if (!BBitmap::SizeIsSane(width, height) || int64(width) * height > PngDecoder::kMaxPixels)
+		png_error(png, "the picture is too large");
 	png_set_expand(png);
 #ifdef PNG_READ_SCALE_16_TO_8_SUPPORTED
 	png_set_scale_16(png);
@@ -95,17 +98,46 @@ bool RequestRgba8(png_structp png, png_infop info, png_uint_32 width)
 	}
 	png_set_interlace_handling(png);
 	png_read_update_info(png, info);
-	return png_get_bit_depth(png, info) == 8 && png_get_channels(png, info) == 4
-		&& png_get_rowbytes(png, info) == size_t(width) * 4;
+	if (png_get_bit_depth(png, info) != 8 || png_get_channels(png, info) != 4
+		|| png_get_rowbytes(png, info) != size_t(width) * 4)
+		png_error(png, "the picture does not become 8-bit RGBA");
+	if (!static_cast<Picture*>(png_get_progressive_ptr(png))->Allocate(width, height))
+		png_error(png, "no memory for the picture");
 }
 
-// Reads on to the end chunk, so a file cut short after its pixels is refused too.
-bool ReadPixels(png_structp png, png_infop info, png_bytepp rows)
+// An interlaced picture delivers each row once a pass, to be merged into what is there.
+void OnRow(png_structp png, png_bytep row, png_uint_32 rowNumber, int)
 {
+	auto* picture = static_cast<Picture*>(png_get_progressive_ptr(png));
+	if (row != nullptr && rowNumber < picture->rows.size())
+		png_progressive_combine_row(png, picture->rows[rowNumber], row);
+}
+
+void OnEnd(png_structp png, png_infop)
+{
+	static_cast<Picture*>(png_get_progressive_ptr(png))->complete = true;
+}
+
+// libpng's progressive reader, unlike png_read_image, stops inflating at the first byte past
+// the last row, so pixel data that would inflate to gigabytes costs no more than the rows.
+bool Feed(png_structp png, png_infop info, PngChunkStream* chunks, const Picture* picture)
+{
+	png_byte piece[16 * 1024];
 	if (setjmp(png_jmpbuf(png)))
 		return false;
-	png_read_image(png, rows);
-	png_read_end(png, info);
+	// The chunk stream hands on only what makes the pixels, within the same limits; libpng is
+	// held to them as well. The chunk limit is also its bound on inflating zTXt, iTXt and
+	// iCCP chunks, which it is never given.
+	png_set_user_limits(png, BBitmap::kMaxSide, BBitmap::kMaxSide);
+	png_set_chunk_malloc_max(png, PngDecoder::kMaxChunkBytes);
+	png_set_chunk_cache_max(png, kMaxCachedChunks);
+	png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+	while (!picture->complete) {
+		const size_t count = chunks->ReadSome(piece, sizeof piece);
+		if (count == 0)
+			return false;
+		png_process_data(png, info, piece, count);
+	}
 	return true;
 }
 
@@ -118,25 +150,14 @@ std::unique_ptr<BBitmap> PngDecoder::Decode(std::FILE* stream, int64 byteLimit)
 	ReadState state;
 	if (!state.IsReady())
 		return nullptr;
-	Source source{stream, byteLimit};
-	png_set_read_fn(state.Png(), &source, ReadFromSource);
-
-	png_uint_32 width = 0, height = 0;
-	if (!ReadHeader(state.Png(), state.Info(), &width, &height)
-		|| !BBitmap::SizeIsSane(width, height)
-		|| !RequestRgba8(state.Png(), state.Info(), width))
+	PngChunkStream chunks(stream,
+		{byteLimit, BBitmap::kMaxSide, kMaxPixels, png_uint_32(kMaxChunkBytes)});
+	Picture picture;
+	png_set_progressive_read_fn(state.Png(), &picture, OnHeader, OnRow, OnEnd);
+	// Complete means up to the end chunk, so a file cut short after its pixels is refused too.
+	if (!Feed(state.Png(), state.Info(), &chunks, &picture) || !picture.complete)
 		return nullptr;
-
-	auto bitmap = std::make_unique<BBitmap>(BRect(0, 0, float(width - 1), float(height - 1)),
-		B_RGBA32);
-	if (!bitmap->IsValid())
-		return nullptr;
-	std::vector<png_bytep> rows(height);
-	for (png_uint_32 row = 0; row < height; row++)
-		rows[row] = reinterpret_cast<png_bytep>(bitmap->Pixels() + size_t(row) * width);
-	if (!ReadPixels(state.Png(), state.Info(), rows.data()))
-		return nullptr;
-	return bitmap;
+	return std::move(picture.bitmap);
 }
 
 }  // namespace kit
