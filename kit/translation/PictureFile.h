@@ -13,8 +13,10 @@ namespace kit {
 // kMaxBytes, so neither a FIFO nor a device can make a reader wait or read forever.
 class PictureFile {
 public:
-	// Room for the largest bitmap the kit makes, stored without compression.
-	static constexpr int64 kMaxBytes = 256ll * 1024 * 1024;
+	// Room for the largest picture the decoder takes (PngDecoder::kMaxPixels) stored without
+	// compression at 16 bits a channel, 32 MiB, and 8 MiB more for whatever else it holds;
+	// every byte of a file is read, so this bounds the time a picture can take too.
+	static constexpr int64 kMaxBytes = 40ll * 1024 * 1024;
 
 	// Opens path; a relative path is looked for in each of SearchFolders() in turn, and the
 	// first folder holding anything by that name is the one it is opened from, or not at all.
