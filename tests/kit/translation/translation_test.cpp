@@ -80,6 +80,26 @@ TEST(GetBitmapTest, OnlyCompletePngPicturesWithinTheLimitsGiveABitmap)
 	}
 }
 
+// The fuzzer's seeds that carry ancillary chunks (tests/fuzz/make_chunk_seeds.py): text,
+// profiles, animation, private chunks, chunks after the pixels, a palette with its chunks.
+// The decoder reads past every one of them to the same six pixels.
+TEST(GetBitmapTest, AncillaryChunksLeaveThePixelsAsTheyAre)
+{
+	const fs::path seeds = fs::path(PLAVORA_FIXTURES) / ".." / "fuzz" / "corpus" / "get_bitmap";
+	int count = 0;
+	for (const auto& entry : fs::directory_iterator(seeds)) {
+		if (entry.path().filename().string().rfind("chunk_", 0) != 0)
+			continue;
+		SCOPED_TRACE(entry.path().filename().string());
+		count++;
+		std::unique_ptr<BBitmap> bitmap(BTranslationUtils::GetBitmap(entry.path().c_str()));
+		ASSERT_NE(bitmap, nullptr);
+		ASSERT_EQ(bitmap->Bounds(), BRect(0, 0, 2, 1));
+		EXPECT_EQ(std::vector<uint32>(bitmap->Pixels(), bitmap->Pixels() + 6), kSixPixels);
+	}
+	EXPECT_GE(count, 14) << "seeds missing from " << seeds;
+}
+
 TEST(GetBitmapTest, FifosAndDevicesGiveNoBitmapWithoutWaiting)
 {
 	const fs::path folder =
