@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <SDL.h>
+#include <SdlWaylandProbe.h>
 
 namespace kit {
 
@@ -32,16 +33,47 @@ void SetInputHints()
 	SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
 }
 
+struct DriverPlan {
+	std::vector<std::string> drivers;
+	// Why a driver the session offers is left out, for the failure line.
+	std::string skipped;
+};
+
+bool NamesWaylandOnly(const char* driver)
+{
+	return SDL_strcasecmp(driver, "wayland") == 0;
+}
+
 // The drivers to try in order. Never SDL's own choice unless the user named a driver: SDL would
 // end up in its "offscreen" or "dummy" stand-in, which draws nowhere, and on its way it probes
-// Wayland, whose library complains on stderr when the session has none.
-std::vector<std::string> DriversToTry()
+// Wayland, whose library complains on stderr when the session has none. Wayland is tried only
+// on a compositor that answers and has a seat.
+DriverPlan DriversToTry()
 {
-	if (IsSet("SDL_VIDEODRIVER"))
-		return {""};
-	if (IsSet("WAYLAND_DISPLAY"))
-		return {"wayland", "x11", "kmsdrm"};
-	return {"x11", "kmsdrm"};
+	const bool hasX = IsSet("DISPLAY");
+	if (IsSet("SDL_VIDEODRIVER")) {
+		if (!NamesWaylandOnly(std::getenv("SDL_VIDEODRIVER")))
+			return {{""}, ""};
+		const WaylandProbe probe = ProbeWaylandCompositor();
+		if (probe.compositor == WaylandCompositor::kWithSeat)
+			return {{""}, ""};
+		return {{}, probe.reason};
+	}
+	if (!IsSet("WAYLAND_DISPLAY"))
+		return {{"x11", "kmsdrm"}, ""};
+	const WaylandProbe probe = ProbeWaylandCompositor();
+	switch (probe.compositor) {
+		case WaylandCompositor::kWithSeat:
+			return {{"wayland", "x11", "kmsdrm"}, ""};
+		case WaylandCompositor::kWithoutSeat:
+			// A Wayland session that has no seat has no console to take over either.
+			if (!hasX)
+				return {{}, probe.reason + ", and DISPLAY is unset, so there is no X11 to use"};
+			return {{"x11"}, probe.reason};
+		case WaylandCompositor::kUnreachable:
+			break;
+	}
+	return {{"x11", "kmsdrm"}, probe.reason};
 }
 
 bool StartDriver(const std::string& name)
@@ -62,14 +94,19 @@ std::string Variable(const char* name)
 bool StartSdlVideo(std::string* failure)
 {
 	SetInputHints();
-	std::string errors;
+	const DriverPlan plan = DriversToTry();
+	std::string errors = plan.skipped;
 	bool started = false;
-	for (const std::string& driver : DriversToTry()) {
+	for (const std::string& driver : plan.drivers) {
 		if ((started = StartDriver(driver)))
 			break;
 		errors += (errors.empty() ? "" : "; ") + std::string(SDL_GetError());
 	}
 	if (!started) {
+		if (plan.drivers.empty()) {
+			*failure = errors;
+			return false;
+		}
 		*failure = "SDL could not start video (" + Variable("DISPLAY") + ", "
 			+ Variable("WAYLAND_DISPLAY") + "): " + errors;
 		return false;

@@ -8,7 +8,8 @@ namespace kit {
 
 // Starts SDL's video on the user's screen: Wayland first when the session has it, then X11, then
 // the console (KMS/DRM). A driver the user names in SDL_VIDEODRIVER is taken as it is, even one
-// that draws nowhere; SDL's own stand-ins are never fallen back on.
+// that draws nowhere; SDL's own stand-ins are never fallen back on. A Wayland compositor without
+// a seat is passed over for X11 (SDL would crash on it); with no X11 either, this fails.
 bool StartSdlVideo(std::string* failure);
 void StopSdlVideo();
 

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+namespace kit {
+
+enum class WaylandCompositor {
+	kUnreachable,
+	kWithoutSeat,
+	kWithSeat,
+};
+
+struct WaylandProbe {
+	WaylandCompositor compositor;
+	// Why it is unreachable, or where the compositor without a seat is.
+	std::string reason;
+};
+
+// Connects to the compositor that WAYLAND_DISPLAY names, reads its globals in one round trip
+// and disconnects. SDL 2.26 crashes while it starts its Wayland back end on a compositor that
+// offers no wl_seat (a headless compositor, a kiosk), so this is asked first.
+WaylandProbe ProbeWaylandCompositor();
+
+// From the first call on, libwayland's messages are kept instead of written to stderr, ours and
+// SDL's connections alike, so that a failure ends with our own line, which carries the last.
+void KeepWaylandMessages();
+std::string LastWaylandMessage();
+
+}  // namespace kit
