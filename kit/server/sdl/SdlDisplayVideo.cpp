@@ -94,6 +94,9 @@ std::string Variable(const char* name)
 bool StartSdlVideo(std::string* failure)
 {
 	SetInputHints();
+	// The window is borderless and full screen, so libdecor has nothing to draw; without its
+	// plugins it writes two lines to stderr on every start.
+	SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, "0");
 	const DriverPlan plan = DriversToTry();
 	std::string errors = plan.skipped;
 	bool started = false;
