@@ -6,8 +6,11 @@
 
 #include <atomic>
 #include <cstring>
+#include <string>
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <SdlWaylandProbe.h>
 
 namespace kit {
 
@@ -18,7 +21,9 @@ namespace {
 using IOErrorHandler = int (*)(void* display);
 using SetIOErrorHandler = IOErrorHandler (*)(IOErrorHandler handler);
 
-int LoseTheDisplay(void*)
+std::atomic<wl_display*> sWatchedDisplay{nullptr};
+
+[[noreturn]] void EndWithOneLine(const std::string& reason)
 {
 	// More than one thread may find the connection broken; one line is enough, and _exit
 	// ends the others wherever they wait.
@@ -27,10 +32,35 @@ int LoseTheDisplay(void*)
 		for (;;)
 			pause();
 	}
-	static const char kLine[] = "plavora: lost the display: the X server closed the connection\n";
-	const ssize_t written = write(STDERR_FILENO, kLine, sizeof kLine - 1);
+	const std::string line = "plavora: lost the display: " + reason + "\n";
+	const ssize_t written = write(STDERR_FILENO, line.data(), line.size());
 	(void)written;
 	_exit(1);
+}
+
+int LoseTheXServer(void*)
+{
+	EndWithOneLine("the X server closed the connection");
+}
+
+// SDL's Wayland back end answers a broken connection with SDL_QUIT; the broken connection
+// tells it apart from a quit the user asked for.
+int WatchForTheQuit(void*, SDL_Event* event)
+{
+	if (event->type != SDL_QUIT)
+		return 1;
+	if (wl_display* display = sWatchedDisplay.load()) {
+		const std::string failure = WaylandConnectionFailure(display);
+		if (!failure.empty())
+			EndWithOneLine(failure);
+	}
+	return 1;
+}
+
+bool DriverIs(const char* name)
+{
+	const char* driver = SDL_GetCurrentVideoDriver();
+	return driver != nullptr && std::strcmp(driver, name) == 0;
 }
 
 }  // namespace
@@ -45,16 +75,33 @@ void EndTheProcessWhenTheDisplayIsLost()
 	sigemptyset(&ignore.sa_mask);
 	sigaction(SIGPIPE, &ignore, nullptr);
 
-	const char* driver = SDL_GetCurrentVideoDriver();
-	if (driver == nullptr || std::strcmp(driver, "x11") != 0)
+	if (!DriverIs("x11"))
 		return;
 	void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
 	if (xlib == nullptr)
 		return;
 	if (auto set = reinterpret_cast<SetIOErrorHandler>(dlsym(xlib, "XSetIOErrorHandler")))
-		set(LoseTheDisplay);
+		set(LoseTheXServer);
 	// SDL holds the library open; our reference goes, the handler stays.
 	dlclose(xlib);
+}
+
+void WatchTheDisplayOf(SDL_Window* window)
+{
+	if (!DriverIs("wayland"))
+		return;
+	SDL_SysWMinfo info;
+	SDL_VERSION(&info.version);
+	if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_WAYLAND)
+		return;
+	if (sWatchedDisplay.exchange(info.info.wl.display) == nullptr)
+		SDL_AddEventWatch(WatchForTheQuit, nullptr);
+}
+
+void StopWatchingTheDisplay()
+{
+	if (sWatchedDisplay.exchange(nullptr) != nullptr)
+		SDL_DelEventWatch(WatchForTheQuit, nullptr);
 }
 
 }  // namespace kit

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <SDL.h>
+#include <SdlDisplayLoss.h>
 #include <SdlWaylandProbe.h>
 
 namespace kit {
@@ -119,6 +120,7 @@ bool StartSdlVideo(std::string* failure)
 
 void StopSdlVideo()
 {
+	StopWatchingTheDisplay();
 	SDL_QuitSubSystem(SDL_INIT_VIDEO);
 	SDL_Quit();
 }
@@ -139,6 +141,7 @@ SDL_Window* OpenFullScreenWindow(const char* title, std::string* failure)
 		return nullptr;
 	}
 	SDL_RaiseWindow(window);
+	WatchTheDisplayOf(window);
 	return window;
 }
 

@@ -13,7 +13,8 @@ namespace kit {
 bool StartSdlVideo(std::string* failure);
 void StopSdlVideo();
 
-// One borderless full-screen window on display 0, at the desktop's mode, in physical pixels.
+// One borderless full-screen window on display 0, at the desktop's mode, in physical pixels;
+// from then on, losing its display ends the process (SdlDisplayLoss).
 SDL_Window* OpenFullScreenWindow(const char* title, std::string* failure);
 
 }  // namespace kit

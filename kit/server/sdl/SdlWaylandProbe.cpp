@@ -101,4 +101,16 @@ WaylandProbe ProbeWaylandCompositor()
 	return {WaylandCompositor::kWithSeat, ""};
 }
 
+std::string WaylandConnectionFailure(wl_display* display)
+{
+	const int error = wl_display_get_error(display);
+	if (error == 0)
+		return "";
+	if (error == EPIPE || error == ECONNRESET)
+		return "the Wayland compositor closed the connection";
+	std::string reason = std::string("the Wayland connection failed: ") + std::strerror(error);
+	const std::string message = LastWaylandMessage();
+	return message.empty() ? reason : reason + " (" + message + ")";
+}
+
 }  // namespace kit

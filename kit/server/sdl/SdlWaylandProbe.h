@@ -2,6 +2,8 @@
 
 #include <string>
 
+struct wl_display;
+
 namespace kit {
 
 enum class WaylandCompositor {
@@ -25,5 +27,8 @@ WaylandProbe ProbeWaylandCompositor();
 // SDL's connections alike, so that a failure ends with our own line, which carries the last.
 void KeepWaylandMessages();
 std::string LastWaylandMessage();
+
+// Why a connection to the compositor broke, in words; empty while it holds.
+std::string WaylandConnectionFailure(wl_display* display);
 
 }  // namespace kit
