@@ -17,9 +17,10 @@
 #include <Bitmap.h>
 #include <TranslationUtils.h>
 
-#include "CommandRun.h"
+#include "PngBytes.h"
 #include "TempFolder.h"
 #include "TextFiles.h"
+#include "ToolRun.h"
 
 namespace {
 
@@ -36,35 +37,30 @@ void WriteBytes(const fs::path& path, const std::string& bytes)
 	file << bytes;
 }
 
-uint32 Crc32(const std::string& bytes)
-{
-	uint32 crc = 0xffffffffu;
-	for (unsigned char byte : bytes) {
-		crc ^= byte;
-		for (int bit = 0; bit < 8; bit++)
-			crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1)));
-	}
-	return ~crc;
-}
-
-std::string BigEndian(uint32 value)
-{
-	return {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
-}
-
-std::string Chunk(const std::string& kind, const std::string& data)
-{
-	return BigEndian(uint32(data.size())) + kind + data + BigEndian(Crc32(kind + data));
-}
-
 // A well-formed start of an RGBA picture of that size, with a scrap of pixel data and an end.
 std::string PngClaiming(uint32 width, uint32 height)
 {
-	const std::string header = BigEndian(width) + BigEndian(height) + std::string("\x08\x06\0\0\0", 5);
 	// zlib: a stored block of one byte, far short of the rows claimed.
-	const std::string data("\x78\x01\x01\x01\x00\xfe\xff\x00\x00\x01\x00\x01", 12);
-	return std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", header) + Chunk("IDAT", data)
-		+ Chunk("IEND", "");
+	return png_bytes::kSignature + png_bytes::Chunk("IHDR", png_bytes::Header(width, height))
+		+ png_bytes::Chunk("IDAT", png_bytes::ZlibStored(std::string(1, '\0')))
+		+ png_bytes::Chunk("IEND", "");
+}
+
+// The good picture with a chunk put in after its header (the first 33 bytes).
+void WriteWithChunk(const fs::path& path, const std::string& good,
+	void (*add)(png_bytes::File& file))
+{
+	png_bytes::File file(path);
+	file.Raw(std::string_view(good).substr(8, 25));
+	add(file);
+	file.Raw(std::string_view(good).substr(33));
+	file.Close();
+}
+
+// A zlib stream of under 1 MB that inflates to 150 MB.
+std::string Bomb(unsigned char byte)
+{
+	return png_bytes::ZlibOfRepeats(byte, 150'000'000);
 }
 
 // How the picture is spoiled in the current folder's Screens; the executable's folder keeps
@@ -78,6 +74,11 @@ enum class Spoil {
 	kBeyondTheSideLimit,
 	kBeyondThePixelLimit,
 	kLargeWithoutPixels,
+	kTransparent8192x8192,
+	kText100MB,
+	kText30MB,
+	kZtxtBomb,
+	kIccpBomb,
 	kDirectory,
 	kLinkToDevZero,
 	kFifo,
@@ -103,10 +104,21 @@ constexpr std::array kCases = {
 	BadPictureCase{"Claims100000x100000", Spoil::kBeyondTheSideLimit, true},
 	BadPictureCase{"Claims16384x16384", Spoil::kBeyondThePixelLimit, true},
 	BadPictureCase{"Claims8192x8192WithoutThePixels", Spoil::kLargeWithoutPixels, true},
+	BadPictureCase{"Transparent8192x8192", Spoil::kTransparent8192x8192, true},
+	// A file beyond the 40 MiB a picture file may hold.
+	BadPictureCase{"AText100MBLong", Spoil::kText100MB, true},
+	// Chunks besides the pixels are read past, whatever they hold.
+	BadPictureCase{"AText30MBLong", Spoil::kText30MB, false},
+	BadPictureCase{"AZtxtInflatingTo150MB", Spoil::kZtxtBomb, false},
+	BadPictureCase{"AnIccpInflatingTo150MB", Spoil::kIccpBomb, false},
 	BadPictureCase{"ADirectory", Spoil::kDirectory, true},
 	BadPictureCase{"ASymlinkToDevZero", Spoil::kLinkToDevZero, true},
 	BadPictureCase{"AFifo", Spoil::kFifo, true},
 };
+
+// What a picture may add to the program's peak memory: one picture at the decoder's budget of
+// 4 Mi pixels. A bad picture adds nothing, so this is room for the run-to-run noise as well.
+constexpr int64 kMemoryBoundKiB = 16 * 1024;
 
 struct Picture {
 	const char* file;
@@ -117,7 +129,7 @@ constexpr std::array kPictures = {Picture{"Main_Colorfade_1024x768.png", 0},
 	Picture{"Main_Brightness_1024x768.png", 1}};
 
 struct Render {
-	CommandResult result;
+	ToolRun result;
 	std::vector<std::string> calls;
 	std::shared_ptr<BBitmap> screen;
 };
@@ -178,9 +190,9 @@ protected:
 		const fs::path calls = fs::path(fScratch.Path()) / (name + ".jsonl");
 		const fs::path png = fs::path(fScratch.Path()) / (name + ".png");
 		Render render;
-		render.result = RunCommand({fTool.string(), "--size", kSize, "calls:" + calls.string(),
-								   "png:" + png.string()},
-			{}, 60, fRun.string());
+		render.result = RunTool({fTool.string(), "--size", kSize, "calls:" + calls.string(),
+									"png:" + png.string()},
+			fRun.string());
 		render.calls = Lines(ReadText(calls));
 		render.screen.reset(BTranslationUtils::GetBitmap(png.c_str()));
 		return render;
@@ -214,6 +226,33 @@ protected:
 				break;
 			case Spoil::kLargeWithoutPixels:
 				WriteBytes(here, PngClaiming(8192, 8192));
+				break;
+			case Spoil::kTransparent8192x8192:
+				png_bytes::File(here)
+					.Add("IHDR", png_bytes::Header(8192, 8192))
+					.Add("IDAT", png_bytes::ZlibOfRepeats(0, 8192ull * (1 + 8192 * 4)))
+					.Add("IEND", "")
+					.Close();
+				break;
+			case Spoil::kText100MB:
+				WriteWithChunk(here, good, [](png_bytes::File& file) {
+					file.AddWithRepeats("tEXt", std::string("Comment\0", 8), 'x', 100'000'000);
+				});
+				break;
+			case Spoil::kText30MB:
+				WriteWithChunk(here, good, [](png_bytes::File& file) {
+					file.AddWithRepeats("tEXt", std::string("Comment\0", 8), 'x', 30'000'000);
+				});
+				break;
+			case Spoil::kZtxtBomb:
+				WriteWithChunk(here, good, [](png_bytes::File& file) {
+					file.Add("zTXt", std::string("Comment\0\0", 9) + Bomb('x'));
+				});
+				break;
+			case Spoil::kIccpBomb:
+				WriteWithChunk(here, good, [](png_bytes::File& file) {
+					file.Add("iCCP", std::string("icc\0\0", 5) + Bomb(0));
+				});
 				break;
 			case Spoil::kDirectory:
 				fs::create_directory(here);
@@ -287,6 +326,13 @@ TEST_P(BadPicturesTest, TheCardIsDrawnWithThatPictureBoxBlackAndNothingElseChang
 		EXPECT_EQ(differing, 0) << differing << " pixels differ from the good card with the box "
 								<< (GetParam().boxBlack ? "black" : "as it was") << "; first at "
 								<< first;
+
+		// However large the file or what it claims, the program takes no more memory than
+		// with the good picture: at most a picture within the budget, 16 MiB, more.
+		std::printf("%s, %s: peak %lld KiB, %lld KiB with the good pictures\n",
+			GetParam().name, picture.file, (long long)bad.result.peakKiB,
+			(long long)good.result.peakKiB);
+		EXPECT_LE(bad.result.peakKiB, good.result.peakKiB + kMemoryBoundKiB);
 	}
 }
 

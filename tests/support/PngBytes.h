@@ -143,6 +143,13 @@ public:
 		fOut << kSignature;
 	}
 
+	// Bytes as they are, such as chunks taken from another file.
+	File& Raw(std::string_view bytes)
+	{
+		fOut << bytes;
+		return *this;
+	}
+
 	File& Add(std::string_view kind, std::string_view data)
 	{
 		fOut << Chunk(kind, data);
