@@ -14,6 +14,7 @@ SCREEN_MODES = [
     (1024, 768, 24, "B_RGB32"),
     (800, 600, 16, "B_RGB16"),
     (640, 480, 15, "B_RGB15"),
+    (640, 480, 8, "B_CMAP8"),
 ]
 
 # X buttons pressed together (1 left, 2 middle, 3 right): the "buttons" of each mouse-down.
@@ -42,6 +43,29 @@ NO_SCREEN_CASES = {
     "display_without_server": {"DISPLAY": ":4093"},
     "empty_video_driver": {"SDL_VIDEODRIVER": ""},
 }
+
+
+def in_3_3_2_bits(rgb):
+    """Each channel of RGB bytes as the level an 8-bit X pixel of 3-3-2 bits gives it: the
+    channel's top 5 bits, widened again, then scaled to the channel's bits."""
+    reduced = bytearray(rgb)
+    for channel, top in ((0, 7), (1, 7), (2, 3)):
+        def level(value):
+            five = value >> 3
+            return (((five << 3) | (five >> 2)) * top + 127) // 255
+        table = bytes(level(value) for value in range(256))
+        reduced[channel::3] = reduced[channel::3].translate(table)
+    return bytes(reduced)
+
+
+def levels_of_3_3_2(rgb):
+    """The level of each channel of a captured 8-bit screen, whose colormap ramps spread each
+    channel's levels evenly over 0 to 255."""
+    reduced = bytearray(rgb)
+    for channel, top in ((0, 7), (1, 7), (2, 3)):
+        table = bytes((value * top + 127) // 255 for value in range(256))
+        reduced[channel::3] = reduced[channel::3].translate(table)
+    return bytes(reduced)
 
 
 def in_5_6_5_bits(rgb):
@@ -101,6 +125,37 @@ class PatternAppTest(unittest.TestCase):
         rendered = self.render_headless(width, height)
         differing, first = compare_rgb(in_5_6_5_bits(read_rgb(rendered, width, height)),
                                        in_5_6_5_bits(read_rgb(captured, width, height)), width)
+        self.assertEqual(differing, 0,
+                         f"{differing} pixels differ; first at {first[:2]}: headless {first[2]}, "
+                         f"X screen {first[3]} (see {rendered} and {captured})" if first else "")
+
+    def test_screen_at_depth_8_is_the_headless_render_in_3_3_2_bits(self):
+        # SDL has no pixel format for the 8-bit visual it takes; the kit writes the window
+        # through Xlib, each channel cut to the visual's bits.
+        width, height = 640, 480
+        server = self.start_server(width, height, 8)
+        self.start_program(server)
+        window = server.window_ids(".")[0]
+        # The window's own colormap gives its pixels their colours, not the screen's default.
+        captured = os.path.join(self.out, "xvfb.png")
+        server.run("import", "-display", server.display, "-window", str(window),
+                   "PNG24:" + captured)
+        rendered = self.render_headless(width, height)
+        differing, first = compare_rgb(in_3_3_2_bits(read_rgb(rendered, width, height)),
+                                       levels_of_3_3_2(read_rgb(captured, width, height)), width)
+        self.assertEqual(differing, 0,
+                         f"{differing} pixels differ; first at {first[:2]}: headless {first[2]}, "
+                         f"X screen {first[3]} (see {rendered} and {captured})" if first else "")
+
+    def test_screen_equals_headless_render_on_the_default_path(self):
+        # Without SDL_RENDER_DRIVER the kit picks its presenter by what the machine has.
+        width, height = 1024, 768
+        server = self.start_server(width, height)
+        self.start_program(server, {"SDL_RENDER_DRIVER": None})
+        captured = server.capture(os.path.join(self.out, "xvfb.png"))
+        rendered = self.render_headless(width, height)
+        differing, first = compare_rgb(read_rgb(rendered, width, height),
+                                       read_rgb(captured, width, height), width)
         self.assertEqual(differing, 0,
                          f"{differing} pixels differ; first at {first[:2]}: headless {first[2]}, "
                          f"X screen {first[3]} (see {rendered} and {captured})" if first else "")

@@ -225,7 +225,7 @@ void SdlDisplay::HandleKey(const SDL_Event& event)
 
 void SdlDisplay::ReadMode()
 {
-	const ScreenMode mode = ReadScreenMode(fWindow, fPresenter->Renderer());
+	const ScreenMode mode = ReadScreenMode(fWindow, fPresenter->Renderer(), fPresenter->ColorSpace());
 	int32 pointsWide = 0, pointsHigh = 0;
 	SDL_GetWindowSize(fWindow, &pointsWide, &pointsHigh);
 	if (pointsWide > 0 && pointsHigh > 0)

@@ -48,7 +48,7 @@ color_space ColorSpaceForPixelFormat(uint32 format)
 	}
 }
 
-ScreenMode ReadScreenMode(SDL_Window* window, SDL_Renderer* renderer)
+ScreenMode ReadScreenMode(SDL_Window* window, SDL_Renderer* renderer, color_space presenterSpace)
 {
 	ScreenMode mode;
 	if (renderer == nullptr || SDL_GetRendererOutputSize(renderer, &mode.width, &mode.height) != 0)
@@ -59,6 +59,8 @@ ScreenMode ReadScreenMode(SDL_Window* window, SDL_Renderer* renderer)
 		&& SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window), &current) == 0)
 		format = current.format;
 	mode.space = ColorSpaceForPixelFormat(format);
+	if (mode.space == B_NO_COLOR_SPACE)
+		mode.space = presenterSpace;
 	return mode;
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include <GraphicsDefs.h>
 #include <Surface.h>
 
 struct SDL_Renderer;
@@ -14,15 +15,19 @@ namespace kit {
 // scaled or filtered. Main thread only.
 class SdlPresenter {
 public:
-	// The presenter for this window: straight onto the window's own surface when the user
-	// asked for software rendering (or no renderer can be made), else through an SDL renderer
-	// with vsync where it has it. Null, with the reason, when neither works.
+	// The presenter for this window, the fastest that shows it exactly: straight onto the
+	// window's own surface where the pixels are drawn on the CPU anyway (no GPU, a software
+	// OpenGL such as llvmpipe, or software rendering asked for), else through an SDL renderer
+	// with vsync; on an X visual SDL has no format for, through Xlib. Null, with the reasons,
+	// when none works.
 	static std::unique_ptr<SdlPresenter> Open(SDL_Window* window, std::string* failure);
 
 	virtual ~SdlPresenter() = default;
 
 	// The renderer whose output size is the screen's, or null when there is none.
 	virtual SDL_Renderer* Renderer() const { return nullptr; }
+	// The screen's colour space where SDL has no pixel format for it, else B_NO_COLOR_SPACE.
+	virtual color_space ColorSpace() const { return B_NO_COLOR_SPACE; }
 	// Takes a copy of the screen; the caller holds the screen's lock.
 	virtual bool Upload(const Surface& screen) = 0;
 	// As an upload of a screen all black.

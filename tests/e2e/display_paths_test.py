@@ -1,0 +1,60 @@
+"""Plavora on the X screens users have beyond the common one: an 8-bit screen, and the default
+presenter with no render driver named."""
+import os
+import subprocess
+import unittest
+
+from e2e_harness import Program, XServer, binary, compare_rgb, output_dir, read_rgb
+
+WIDTH, HEIGHT = 1024, 768
+
+
+class DisplayPathsTest(unittest.TestCase):
+    def setUp(self):
+        self.out = output_dir(self.id())
+
+    def start(self, depth, extra_env=None):
+        server = XServer(WIDTH, HEIGHT, depth, log_dir=self.out)
+        self.addCleanup(server.stop)
+        server.start()
+        program = Program(server, [binary("plavora")], self.out, extra_env)
+        self.addCleanup(program.stop)
+        program.start()
+        program.wait_for_frames(1)
+        return server, program
+
+    def render_card(self):
+        path = os.path.join(self.out, "card.png")
+        subprocess.run([binary("plavora-render"), "--size", f"{WIDTH}x{HEIGHT}", f"png:{path}"],
+                       check=True, timeout=60, stdin=subprocess.DEVNULL)
+        return path
+
+    def test_on_an_8_bit_screen_the_card_shows_and_alt_q_ends_with_status_0(self):
+        server, program = self.start(8)
+        window = server.window_ids("Plavora|plavora")[0]
+        captured = os.path.join(self.out, "xvfb.png")
+        server.run("import", "-display", server.display, "-window", str(window),
+                   "PNG24:" + captured)
+        # The card in the screen's colours: its background blue is still blue, its title white.
+        rgb = read_rgb(captured, WIDTH, HEIGHT)
+        self.assertGreater(len({rgb[i:i + 3] for i in range(0, len(rgb), 3)}), 64,
+                           f"the card is missing from {captured}")
+        server.run("xdotool", "key", "alt+q")
+        self.assertEqual(program.wait(10), 0, f"stderr: {program.stderr()}")
+        self.assertEqual(program.stderr(), "")
+
+    def test_the_default_presenter_shows_the_card_exactly(self):
+        server, program = self.start(24, {"SDL_RENDER_DRIVER": None})
+        captured = server.capture(os.path.join(self.out, "xvfb.png"))
+        rendered = self.render_card()
+        differing, first = compare_rgb(read_rgb(rendered, WIDTH, HEIGHT),
+                                       read_rgb(captured, WIDTH, HEIGHT), WIDTH)
+        self.assertEqual(differing, 0,
+                         f"{differing} pixels differ; first at {first[:2]}: headless {first[2]}, "
+                         f"X screen {first[3]} (see {rendered} and {captured})" if first else "")
+        server.run("xdotool", "key", "alt+q")
+        self.assertEqual(program.wait(10), 0, f"stderr: {program.stderr()}")
+
+
+if __name__ == "__main__":
+    unittest.main()
