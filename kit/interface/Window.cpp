@@ -17,7 +17,7 @@ BWindow::BWindow(BRect frame, const char* title, window_type type, uint32 flags,
 	  fTitle(title != nullptr ? title : ""),
 	  fType(type),
 	  fFlags(flags),
-	  fRecord(std::make_unique<kit::WindowRecord>(frame, type == B_MODAL_WINDOW,
+	  fRecord(std::make_unique<kit::WindowRecord>(frame, title, type == B_MODAL_WINDOW,
 		  static_cast<kit::InputTarget&>(*this))),
 	  fRoot(new BView(Bounds(), "root", B_FOLLOW_ALL_SIDES, 0))
 {

@@ -36,6 +36,7 @@ void Compositor::AddWindow(WindowRecord* window)
 	auto firstModal = std::find_if(fWindows.begin(), fWindows.end(),
 		[](WindowRecord* shown) { return shown->IsModal(); });
 	fWindows.insert(window->IsModal() ? fWindows.end() : firstModal, window);
+	RetitleLocked();
 	// Shown now if its first frame is drawn already, else by that frame: never as the black
 	// of a buffer not yet painted.
 	if (std::find(fFramed.begin(), fFramed.end(), window) == fFramed.end())
@@ -53,6 +54,7 @@ void Compositor::RemoveWindow(WindowRecord* window)
 	fWindows.erase(found);
 	if (fMouseWindow == window)
 		fMouseWindow = nullptr;
+	RetitleLocked();
 	PresentLocked();
 }
 
@@ -66,6 +68,20 @@ void Compositor::RaiseWindow(WindowRecord* window)
 	auto firstModal = std::find_if(fWindows.begin(), fWindows.end(),
 		[](WindowRecord* shown) { return shown->IsModal(); });
 	fWindows.insert(firstModal, window);
+	RetitleLocked();
+}
+
+void Compositor::RetitleLocked()
+{
+	for (auto window = fWindows.rbegin(); window != fWindows.rend(); ++window) {
+		if ((*window)->IsModal())
+			continue;
+		if ((*window)->Title() != fTitle) {
+			fTitle = (*window)->Title();
+			fDisplay.TitleChanged(fTitle);
+		}
+		return;
+	}
 }
 
 void Compositor::FrameReady(WindowRecord* window)

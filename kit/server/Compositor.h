@@ -3,6 +3,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <Display.h>
@@ -41,6 +42,7 @@ public:
 private:
 	void ComposeLocked();
 	void PresentLocked();
+	void RetitleLocked();
 	void CopyWindowLocked(WindowRecord* window);
 	// The index of the topmost window that hides every pixel of the screen, or none.
 	std::optional<size_t> CoveringWindowLocked(const ScreenMode& mode) const;
@@ -59,6 +61,7 @@ private:
 	// The window whose buffer is the screen, or null; guarded by fComposeLock.
 	WindowRecord* fScreenWindow = nullptr;
 	bool fScreenBlank = false;  // guarded by fComposeLock
+	std::string fTitle;  // the display's last, guarded by fComposeLock
 };
 
 }  // namespace kit

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <mutex>
+#include <string>
 
 #include <DisplayClient.h>
 #include <GraphicsDefs.h>
@@ -35,6 +36,9 @@ public:
 	// The composed screen has changed. Called with the screen's lock held, from whichever
 	// thread composed it; a display shows it now or reads it later with ReadScreen.
 	virtual void ScreenChanged() = 0;
+	// The title the screen's window should carry: the topmost window's that is not modal.
+	// Called with the screen's lock held, from any thread.
+	virtual void TitleChanged(const std::string& title) { (void)title; }
 
 	// How many windows are shown on it.
 	int32 CountWindows() const;

@@ -18,8 +18,9 @@ int32 PixelSize(float extent)
 
 }  // namespace
 
-WindowRecord::WindowRecord(BRect frame, bool modal, InputTarget& target)
+WindowRecord::WindowRecord(BRect frame, const char* title, bool modal, InputTarget& target)
 	: fFrame(frame),
+	  fTitle(title != nullptr ? title : ""),
 	  fModal(modal),
 	  fTarget(target)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <mutex>
+#include <string>
 
 #include <Rect.h>
 #include <Surface.h>
@@ -14,12 +15,13 @@ class InputTarget;
 // fixed when the record is made, so reading the size needs no lock.
 class WindowRecord {
 public:
-	WindowRecord(BRect frame, bool modal, InputTarget& target);
+	WindowRecord(BRect frame, const char* title, bool modal, InputTarget& target);
 
 	WindowRecord(const WindowRecord&) = delete;
 	WindowRecord& operator=(const WindowRecord&) = delete;
 
 	BRect Frame() const { return fFrame; }
+	const std::string& Title() const { return fTitle; }
 	bool IsModal() const { return fModal; }
 	InputTarget& Target() const { return fTarget; }
 
@@ -29,6 +31,7 @@ public:
 
 private:
 	const BRect fFrame;
+	const std::string fTitle;
 	const bool fModal;
 	InputTarget& fTarget;
 	Surface fBuffer;

@@ -2,6 +2,7 @@
 presenter with no render driver named."""
 import os
 import subprocess
+import time
 import unittest
 
 from e2e_harness import Program, XServer, binary, compare_rgb, output_dir, read_rgb
@@ -54,6 +55,22 @@ class DisplayPathsTest(unittest.TestCase):
                          f"X screen {first[3]} (see {rendered} and {captured})" if first else "")
         server.run("xdotool", "key", "alt+q")
         self.assertEqual(program.wait(10), 0, f"stderr: {program.stderr()}")
+
+    def test_the_window_carries_the_windows_title_and_the_desktop_entrys_class(self):
+        server, program = self.start(24)
+        window = server.window_ids("Plavora")[0]
+        # The title comes once the program's window is shown, a moment after the first frame.
+        deadline = time.monotonic() + 10
+        while True:
+            properties = server.run("xprop", "-id", str(window), "WM_NAME", "_NET_WM_NAME",
+                                    "WM_CLASS")
+            if '"Plavora"' in properties or time.monotonic() > deadline:
+                break
+            time.sleep(0.1)
+        self.assertIn('WM_NAME(STRING) = "Plavora"', properties)
+        self.assertIn('_NET_WM_NAME(UTF8_STRING) = "Plavora"', properties)
+        self.assertIn('WM_CLASS(STRING) = "plavora", "plavora"', properties)
+        program.stop()
 
 
 if __name__ == "__main__":

@@ -109,6 +109,7 @@ void SdlDisplay::WaitForEvents(int32 timeoutMs)
 	if (fSignals.Take())
 		RequestQuit();
 	fPointer.Tick(SdlPointerHider::Clock::now());
+	ApplyTitle();
 	ShowScreen();
 }
 
@@ -143,6 +144,25 @@ void SdlDisplay::ScreenChanged()
 	// On a window's thread, with the screen locked; SDL may draw only on the main thread.
 	fScreenChanged = true;
 	Wake();
+}
+
+void SdlDisplay::TitleChanged(const std::string& title)
+{
+	{
+		std::lock_guard<std::mutex> lock(fTitleLock);
+		fTitle = title;
+	}
+	// SDL may touch the window only on the main thread.
+	fTitleChanged = true;
+	Wake();
+}
+
+void SdlDisplay::ApplyTitle()
+{
+	if (!fTitleChanged.exchange(false))
+		return;
+	std::lock_guard<std::mutex> lock(fTitleLock);
+	SDL_SetWindowTitle(fWindow, fTitle.c_str());
 }
 
 void SdlDisplay::HandleEvent(const SDL_Event& event)
@@ -225,7 +245,8 @@ void SdlDisplay::HandleKey(const SDL_Event& event)
 
 void SdlDisplay::ReadMode()
 {
-	const ScreenMode mode = ReadScreenMode(fWindow, fPresenter->Renderer(), fPresenter->ColorSpace());
+	const ScreenMode mode =
+		ReadScreenMode(fWindow, fPresenter->Renderer(), fPresenter->ColorSpace());
 	int32 pointsWide = 0, pointsHigh = 0;
 	SDL_GetWindowSize(fWindow, &pointsWide, &pointsHigh);
 	if (pointsWide > 0 && pointsHigh > 0)

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include <Display.h>
@@ -36,6 +37,7 @@ public:
 	void Wake() override;
 	bool HasPendingWorkLocked() const override;
 	void ScreenChanged() override;
+	void TitleChanged(const std::string& title) override;
 
 private:
 	SdlDisplay(SDL_Window* window, std::unique_ptr<SdlPresenter> presenter);
@@ -47,6 +49,7 @@ private:
 	void HandleKey(const SDL_Event& event);
 	void ReadMode();
 	void ShowScreen();
+	void ApplyTitle();
 
 	SDL_Window* fWindow;
 	std::unique_ptr<SdlPresenter> fPresenter;
@@ -57,6 +60,9 @@ private:
 	uint32 fWakeEvent;
 	std::atomic<bool> fWakePending{false};
 	std::atomic<bool> fScreenChanged{false};
+	std::mutex fTitleLock;
+	std::string fTitle;  // guarded by fTitleLock
+	std::atomic<bool> fTitleChanged{false};
 	bool fNeedsShow = false;  // main thread only
 	// Main thread only: whether the window can be seen yet (under X11, once exposed), and
 	// whether a frame was shown before that, which the screen never got.
