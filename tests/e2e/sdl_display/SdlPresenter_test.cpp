@@ -9,8 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <SdlPresenter.h>
 #include <SdlDisplayVideo.h>
+#include <SdlPresenter.h>
+#include <SdlRendererPresenter.h>
 
 namespace {
 
@@ -25,6 +26,8 @@ void PrintTo(const PresenterCase& presenter, std::ostream* out)
 	*out << presenter.name;
 }
 
+// The renderer is made by hand: SDL's dummy driver has only its software renderer, for which
+// the kit's own choice is the window's surface.
 const PresenterCase kPresenters[] = {
 	{"StraightOntoTheWindowSurface", "software", false},
 	{"ThroughARenderer", nullptr, true},
@@ -58,7 +61,13 @@ protected:
 		ASSERT_TRUE(kit::StartSdlVideo(&failure)) << failure;
 		fWindow = kit::OpenFullScreenWindow("presenter test", &failure);
 		ASSERT_NE(fWindow, nullptr) << failure;
-		fPresenter = kit::SdlPresenter::Open(fWindow, &failure);
+		if (GetParam().throughRenderer) {
+			auto rendered = std::make_unique<kit::SdlRendererPresenter>();
+			ASSERT_TRUE(rendered->Open(fWindow, &failure)) << failure;
+			fPresenter = std::move(rendered);
+		} else {
+			fPresenter = kit::SdlPresenter::Open(fWindow, &failure);
+		}
 		ASSERT_NE(fPresenter, nullptr) << failure;
 		SDL_GetWindowSizeInPixels(fWindow, &fWidth, &fHeight);
 	}
@@ -139,5 +148,22 @@ TEST_P(SdlPresenterTest, ABlankScreenIsAllBlack)
 
 INSTANTIATE_TEST_SUITE_P(Presenters, SdlPresenterTest, testing::ValuesIn(kPresenters),
 	[](const testing::TestParamInfo<PresenterCase>& info) { return info.param.name; });
+
+// Where every renderer would draw on the CPU, the window's own surface is the shorter way.
+TEST(SdlPresenterChoiceTest, WithNoRendererNamedSoftwareRenderingGoesOntoTheWindowSurface)
+{
+	setenv("SDL_VIDEODRIVER", "dummy", 1);
+	unsetenv("SDL_RENDER_DRIVER");
+	std::string failure;
+	ASSERT_TRUE(kit::StartSdlVideo(&failure)) << failure;
+	SDL_Window* window = kit::OpenFullScreenWindow("test", &failure);
+	ASSERT_NE(window, nullptr) << failure;
+	std::unique_ptr<kit::SdlPresenter> presenter = kit::SdlPresenter::Open(window, &failure);
+	ASSERT_NE(presenter, nullptr) << failure;
+	EXPECT_EQ(presenter->Renderer(), nullptr);
+	presenter.reset();
+	SDL_DestroyWindow(window);
+	kit::StopSdlVideo();
+}
 
 }  // namespace
