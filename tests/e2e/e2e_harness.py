@@ -1,17 +1,21 @@
 """Runs programs in a real X server (Xvfb) and drives them as a user would.
 
 XServer starts Xvfb on a free display number at a given size and depth, clicks and types with
-xdotool and captures the screen with ImageMagick's import. Program runs one program in it, with
-SDL's software renderer, and watches its output and the frames it presents. Everything started
-here is stopped by its PID: by the context managers, at exit, and by the kernel if this process
-dies first (PR_SET_PDEATHSIG), so a failing or killed test leaves nothing behind.
+xdotool and captures the screen with ImageMagick's import. Weston starts a Wayland compositor in
+it, as one X window that it draws its output into, or headless with no seat. Program runs one
+program in either, with SDL's software renderer, and watches its output and the frames it
+presents. Everything started here is stopped by its PID: by the context managers, at exit, and
+by the kernel if this process dies first (PR_SET_PDEATHSIG), so a failing or killed test leaves
+nothing behind.
 """
 import ctypes
 import os
 import re
 import select
+import shutil
 import signal
 import subprocess
+import tempfile
 import time
 import weakref
 import atexit
@@ -434,3 +438,171 @@ def run_in_new_server(test, program_name, width, height, depth=24):
     program.start()
     program.wait_for_frames(1)
     return server, program
+
+
+class Weston:
+    """A Wayland compositor (weston 10) for the life of a with block, with a runtime folder of
+    its own. Given an XServer it runs nested in it (x11 back end, pixman renderer): its output is
+    one X window of width x height physical pixels at the output scale, and the X server's
+    pointer and keyboard in that window are its seat. Without one it runs headless: one output
+    in memory, and no seat at all."""
+
+    SOCKET = "wayland-plavora"
+
+    def __init__(self, server=None, width=1024, height=768, scale=1, shell="desktop-shell.so",
+                 log_dir=None):
+        if width % scale or height % scale:
+            raise ValueError(f"{width}x{height} is not a whole number of points at scale {scale}")
+        if server is not None and server.width <= width and server.height <= height:
+            raise ValueError("the X server must be larger than weston's output, so that the "
+                             "pointer can start outside it")
+        self.server = server
+        self.width, self.height, self.scale = width, height, scale
+        self.shell = shell
+        self.runtime_dir = None
+        # weston's X window, and where it is on the X screen.
+        self.window = None
+        self.left = self.top = 0
+        self._log_dir = log_dir
+        self._process = None
+
+    def __enter__(self):
+        self.start()
+        return self
+
+    def __exit__(self, *_):
+        self.stop()
+
+    def _config(self):
+        # No idle fade or lock, no animations, no on-screen keyboard: nothing but the client's
+        # window on the output, as soon as it is shown.
+        lines = ["[core]", "idle-time=0", "",
+                 "[shell]", "locking=false", "animation=none", "close-animation=none",
+                 "startup-animation=none", "focus-animation=none", "",
+                 "[input-method]", "path=", ""]
+        if self.server is not None:
+            # The x11 back end takes the output's size in points.
+            lines += ["[output]", "name=screen0",
+                      f"mode={self.width // self.scale}x{self.height // self.scale}",
+                      f"scale={self.scale}", ""]
+        path = os.path.join(self.runtime_dir, "weston.ini")
+        with open(path, "w", encoding="utf-8") as file:
+            file.write("\n".join(lines))
+        return path
+
+    def start(self, timeout=DEFAULT_TIMEOUT):
+        self.runtime_dir = tempfile.mkdtemp(prefix="plavora-weston-")
+        argv = ["weston", f"--socket={self.SOCKET}", f"--config={self._config()}",
+                f"--shell={self.shell}"]
+        if self.server is not None:
+            argv += ["--backend=x11-backend.so", "--use-pixman"]
+            env = self.server.environment()
+            # weston moves its pointer by the X pointer's motion from where it last entered the
+            # window; a window that opens under the pointer gets no entry to start from, and its
+            # pointer stays at 0,0. So the pointer waits outside, and enters with the first click.
+            self.server.xdotool("mousemove", self.server.width - 1, self.server.height - 1)
+        else:
+            argv += ["--backend=headless-backend.so", f"--width={self.width}",
+                     f"--height={self.height}", f"--scale={self.scale}"]
+            env = {key: value for key, value in os.environ.items() if key != "DISPLAY"}
+        env = {key: value for key, value in env.items() if key != "WAYLAND_DISPLAY"}
+        env["XDG_RUNTIME_DIR"] = self.runtime_dir
+        log = self._log("weston.log")
+        try:
+            self._process = _spawn(argv, env=env, stdin=subprocess.DEVNULL, stdout=log,
+                                   stderr=log)
+        finally:
+            if log is not subprocess.DEVNULL:
+                log.close()
+        try:
+            wait_until(self._answers, timeout, "weston to take clients")
+            if self.server is not None:
+                self.window = wait_until(self._output_window, timeout, "weston's X window")
+        except BaseException:
+            self.stop()
+            raise
+
+    def _log(self, name):
+        if self._log_dir is None:
+            return subprocess.DEVNULL
+        return open(os.path.join(self._log_dir, name), "ab")
+
+    def _answers(self):
+        if self._process.poll() is not None:
+            raise RuntimeError(f"weston ended with status {self._process.returncode} before it "
+                               "was ready")
+        path = os.path.join(self.runtime_dir, self.SOCKET)
+        return os.path.exists(path) and wayland_round_trip(path)
+
+    def _output_window(self):
+        out = self.server.run("xdotool", "search", "--classname", "weston")
+        windows = [int(line) for line in out.split()]
+        if len(windows) != 1:
+            return None
+        geometry = self.server.run("xwininfo", "-id", str(windows[0]))
+        fields = dict(re.findall(r"^\s*([A-Za-z -]+):\s*(-?\d+)\s*$", geometry, re.MULTILINE))
+        if "Map State: IsViewable" not in geometry:
+            return None
+        self.left = int(fields["Absolute upper-left X"])
+        self.top = int(fields["Absolute upper-left Y"])
+        size = (int(fields["Width"]), int(fields["Height"]))
+        if size != (self.width, self.height):
+            raise RuntimeError(f"weston's output window is {size[0]}x{size[1]}, not "
+                               f"{self.width}x{self.height}")
+        return windows[0]
+
+    def stop(self):
+        status = _stop(self._process) if self._process is not None else None
+        self._process = None
+        if self.runtime_dir is not None:
+            shutil.rmtree(self.runtime_dir, ignore_errors=True)
+            self.runtime_dir = None
+        return status
+
+    def running(self):
+        return self._process is not None and self._process.poll() is None
+
+    def environment(self):
+        """The environment of a Wayland client of this compositor: DISPLAY only when it is
+        nested (the X server weston draws into), and nothing that picks a video driver."""
+        if self.server is not None:
+            env = self.server.environment()
+        else:
+            env = {key: value for key, value in os.environ.items()
+                   if key not in ("DISPLAY", "SDL_VIDEODRIVER", "XAUTHORITY")}
+        env["WAYLAND_DISPLAY"] = self.SOCKET
+        env["XDG_RUNTIME_DIR"] = self.runtime_dir
+        return env
+
+    def focus(self):
+        """Gives weston's window the X keyboard focus, as a window manager would on a click."""
+        self.server.xdotool("windowfocus", "--sync", self.window)
+
+    def click(self, x, y, button=1):
+        """A real click at (x, y) of the output, in physical pixels."""
+        self.server.click(self.left + x, self.top + y, button)
+
+    def key(self, *keys):
+        self.server.key(*keys)
+
+    def capture(self, path):
+        """The output as a picture file: weston's X window, width x height pixels."""
+        self.server.run("import", "-display", self.server.display, "-window", str(self.window),
+                        "PNG24:" + path)
+        return path
+
+
+def wayland_round_trip(socket_path):
+    """Whether a Wayland compositor answers on the socket: connect, one round trip, gone."""
+    client = ctypes.CDLL("libwayland-client.so.0")
+    client.wl_display_connect.restype = ctypes.c_void_p
+    client.wl_display_connect.argtypes = [ctypes.c_char_p]
+    client.wl_display_roundtrip.argtypes = [ctypes.c_void_p]
+    client.wl_display_disconnect.argtypes = [ctypes.c_void_p]
+    display = client.wl_display_connect(socket_path.encode())
+    if not display:
+        return False
+    try:
+        return client.wl_display_roundtrip(display) >= 0
+    finally:
+        client.wl_display_disconnect(display)
