@@ -264,6 +264,11 @@ void BWindow::TakeKey(const kit::KeyInput& input)
 	PostMessage(&message);
 }
 
+void BWindow::ScreenModeChanged()
+{
+	RequestUpdate();
+}
+
 BView* BWindow::ViewAt(BPoint where) const
 {
 	BView* view = fRoot->ViewAt(where);

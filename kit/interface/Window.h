@@ -92,6 +92,7 @@ protected:
 private:
 	void TakeMouse(const kit::MouseInput& input) override;
 	void TakeKey(const kit::KeyInput& input) override;
+	void ScreenModeChanged() override;
 	kit::Compositor* Compositor() const;
 	void RequestUpdate();
 	void SetFocus(BView* view);

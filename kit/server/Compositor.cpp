@@ -92,10 +92,13 @@ void Compositor::FrameReady(WindowRecord* window)
 	PresentLocked();
 }
 
+// The frames at hand are shown at once in the new mode; each window's next follows.
 void Compositor::ModeChanged()
 {
 	std::lock_guard<std::mutex> lock(fComposeLock);
 	PresentLocked();
+	for (WindowRecord* window : fWindows)
+		window->Target().ScreenModeChanged();
 }
 
 void Compositor::PresentLocked()

@@ -26,6 +26,8 @@ class InputTarget {
 public:
 	virtual void TakeMouse(const MouseInput& input) = 0;
 	virtual void TakeKey(const KeyInput& input) = 0;
+	// The screen's mode has changed: what the window shows may depend on it, so it draws again.
+	virtual void ScreenModeChanged() = 0;
 
 protected:
 	~InputTarget() = default;
