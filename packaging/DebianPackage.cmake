@@ -19,5 +19,5 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # What the program links (SDL2, cairo with FreeType and fontconfig, libpng, the C++ runtime)
 # and the font it draws its text in.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "libc6, libstdc++6, libgcc-s1, libsdl2-2.0-0, libx11-6, libwayland-client0, libcairo2, libpng16-16, libfontconfig1, libfreetype6, fonts-dejavu-core")
+  "libc6, libstdc++6, libgcc-s1, libsdl2-2.0-0, libx11-6, libxrandr2, libwayland-client0, libcairo2, libpng16-16, libfontconfig1, libfreetype6, fonts-dejavu-core")
 include(CPack)

@@ -209,6 +209,8 @@ void SdlDisplay::HandleWindowEvent(const SDL_WindowEvent& event)
 		case SDL_WINDOWEVENT_EXPOSED:
 			fExposed = true;
 			fNeedsShow = true;
+			// What SDL tells of a change of mode that RandR made without a window manager.
+			ReadMode();
 			break;
 		case SDL_WINDOWEVENT_SIZE_CHANGED:
 		case SDL_WINDOWEVENT_RESIZED:

@@ -1,6 +1,7 @@
 #include "SdlDisplayMode.h"
 
 #include <SDL.h>
+#include <SdlX11Screen.h>
 
 namespace kit {
 
@@ -51,7 +52,11 @@ color_space ColorSpaceForPixelFormat(uint32 format)
 ScreenMode ReadScreenMode(SDL_Window* window, SDL_Renderer* renderer, color_space presenterSpace)
 {
 	ScreenMode mode;
-	if (renderer == nullptr || SDL_GetRendererOutputSize(renderer, &mode.width, &mode.height) != 0)
+	// Under X11 the screen's own size: without a window manager nobody resizes the window
+	// when the screen changes mode.
+	if (!ReadX11ScreenSize(window, &mode.width, &mode.height)
+		&& (renderer == nullptr
+			|| SDL_GetRendererOutputSize(renderer, &mode.width, &mode.height) != 0))
 		SDL_GetWindowSizeInPixels(window, &mode.width, &mode.height);
 	uint32 format = SDL_GetWindowPixelFormat(window);
 	SDL_DisplayMode current;
