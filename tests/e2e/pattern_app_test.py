@@ -198,7 +198,9 @@ class PatternAppTest(unittest.TestCase):
     def test_closing_the_window_ends_with_status_0(self):
         server = self.start_server()
         program = self.start_program(server)
-        windows = server.window_ids(PATTERN_APP)
+        # By class, which is the executable's: the title becomes the window's own once shown.
+        windows = [int(line) for line in server.run(
+            "xdotool", "search", "--onlyvisible", "--class", PATTERN_APP).split()]
         self.assertTrue(windows, "the program's window is not on the X screen")
         with XConnection(server.display) as connection:
             for window in windows:
