@@ -69,11 +69,11 @@ def enter_colour_screen(connection, program, server):
     time.sleep(0.5)
 
 
-def measure_run(server, program_path, work_dir, clicks, plavora):
+def measure_run(server, program_path, work_dir, clicks, plavora, extra_env=None):
     """One run: the time to its first frame, and click-to-frame and mouse-down-to-frame times.
     Plavora's clicks are page turns of its colour screen, a primary and a secondary click in
     turn; any other program gets primary clicks."""
-    program = Program(server, [program_path], work_dir).start()
+    program = Program(server, [program_path], work_dir, extra_env).start()
     try:
         first_frame = program.wait_for_frames(1, timeout=60)[0]
         startup = first_frame - program.started_at
@@ -93,12 +93,13 @@ def measure_run(server, program_path, work_dir, clicks, plavora):
         program.stop()
 
 
-def measure_size(server, program_path, work_dir, runs, clicks, plavora):
+def measure_size(server, program_path, work_dir, runs, clicks, plavora, extra_env=None):
     """Medians over the runs at one size: start to first frame, click to frame, mouse-down to
     frame, all in seconds."""
     startups, to_frame, in_process = [], [], []
     for _ in range(runs):
-        startup, clicked, taken = measure_run(server, program_path, work_dir, clicks, plavora)
+        startup, clicked, taken = measure_run(server, program_path, work_dir, clicks, plavora,
+                                              extra_env)
         startups.append(startup)
         to_frame += clicked
         in_process += taken
@@ -111,7 +112,8 @@ def compare_with_floor(program_path, floor_path, runs, clicks):
     name = os.path.basename(program_path)
     plavora = name == "plavora"
     print(f"{name} beside {os.path.basename(floor_path)}: {runs} runs, {clicks} clicks each, "
-          "SDL software renderer, Xvfb depth 24; medians")
+          "Xvfb depth 24; medians; \"default\" is the presenter the kit picks with no "
+          "SDL_RENDER_DRIVER, \"software\" SDL_RENDER_DRIVER=software")
     print(f"{'size':>10}  {'program':>16}  {'start to frame':>14}  {'click to frame':>14}  "
           f"{'mouse-down to frame':>19}")
     missed = 0
@@ -119,16 +121,22 @@ def compare_with_floor(program_path, floor_path, runs, clicks):
         with tempfile.TemporaryDirectory(prefix="plavora-latency-") as work_dir, \
                 XServer(width, height, 24) as server:
             floor = measure_size(server, floor_path, work_dir, runs, clicks, False)
-            measured = measure_size(server, program_path, work_dir, runs, clicks, plavora)
-        for label, figures in (("floor", floor), (name, measured)):
+            paths = [("default", measure_size(server, program_path, work_dir, runs, clicks,
+                                              plavora, {"SDL_RENDER_DRIVER": None})),
+                     ("software", measure_size(server, program_path, work_dir, runs, clicks,
+                                               plavora))]
+        for label, figures in [("floor", floor)] + [(f"{name} {path}", figures)
+                                                    for path, figures in paths]:
             print(f"{width:>5}x{height:<5}  {label:>16}  {milliseconds(figures[0]):>14}  "
                   f"{milliseconds(figures[1]):>14}  {milliseconds(figures[2]):>19}")
-        startup_ratio = measured[0] / floor[0]
-        startup_ok = startup_ratio <= STARTUP_TARGET
-        click_ok = (width, height) != (3840, 2160) or measured[1] * 1000 <= CLICK_TARGET
-        missed += (not startup_ok) + (not click_ok)
-        print(f"{'':>10}  {'ratio':>16}  {startup_ratio:>12.2f}x{'' if startup_ok else '!':1}  "
-              f"{measured[1] / floor[1]:>12.2f}x{'' if click_ok else '!':1}")
+        for path, measured in paths:
+            startup_ratio = measured[0] / floor[0]
+            startup_ok = startup_ratio <= STARTUP_TARGET
+            click_ok = (width, height) != (3840, 2160) or measured[1] * 1000 <= CLICK_TARGET
+            missed += (not startup_ok) + (not click_ok)
+            print(f"{'':>10}  {path + ' ratio':>16}  {startup_ratio:>12.2f}x"
+                  f"{'' if startup_ok else '!':1}  {measured[1] / floor[1]:>12.2f}x"
+                  f"{'' if click_ok else '!':1}")
     print(f"targets: first frame within {STARTUP_TARGET}x the floor's; click to frame within "
           f"{CLICK_TARGET:.1f} ms at 3840x2160; missed: {missed}")
 
