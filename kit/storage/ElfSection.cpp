@@ -1,9 +1,11 @@
 #include "ElfSection.h"
 
+#include <algorithm>
 #include <cstring>
-#include <optional>
+#include <vector>
 
 #include <ByteOrder.h>
+#include <MemorySource.h>
 
 namespace kit {
 
@@ -16,6 +18,7 @@ constexpr uint8 kLittleEndian = 1;
 constexpr uint8 kBigEndian = 2;
 constexpr uint32 kNoBitsSection = 8;  // SHT_NOBITS: occupies no bytes of the file
 constexpr uint16 kExtendedIndex = 0xffff;  // SHN_XINDEX: the real index is in section 0
+constexpr size_t kLargestHeader = 64;
 
 // Where the fields sit in the two classes of ELF.
 struct ElfLayout {
@@ -37,105 +40,158 @@ struct Section {
 	uint64 size;
 };
 
-class ElfImage {
+// Reads a source through one block kept in memory, so that walking a table of small entries
+// costs one read of the source a block, not one an entry.
+class BlockReader {
 public:
-	ElfImage(std::span<const uint8> file, const ElfLayout& layout, bool bigEndian)
-		: fFile(file), fLayout(layout), fBigEndian(bigEndian) {}
+	explicit BlockReader(const ByteSource& source) : fSource(source) {}
 
-	status_t Find(std::string_view name, std::span<const uint8>* contents, std::string* problem);
+	// The caller keeps offset and length within the source.
+	bool Read(uint64 offset, size_t length, uint8* bytes, std::string* problem)
+	{
+		if (offset < fStart || offset + length > fStart + fBlock.size()) {
+			fBlock.resize(size_t(std::min<uint64>(std::max(length, kBlockSize),
+				fSource.Size() - offset)));
+			fStart = offset;
+			if (!fSource.ReadAt(offset, fBlock.size(), fBlock.data(), problem)) {
+				fBlock.clear();
+				return false;
+			}
+		}
+		std::memcpy(bytes, fBlock.data() + (offset - fStart), length);
+		return true;
+	}
 
 private:
-	uint64 Read(size_t at, size_t size) const
-	{
-		return ReadUnsigned(fFile.data() + at, size, fBigEndian);
-	}
-	Section ReadSection(uint64 index) const;
-	status_t Damaged(std::string* problem, const char* reason) const;
-	bool ContentsOf(const Section& section, std::span<const uint8>* contents) const;
-	std::optional<std::string_view> NameOf(const Section& section,
-		std::span<const uint8> names) const;
+	static constexpr size_t kBlockSize = 64 * 1024;
 
-	std::span<const uint8> fFile;
+	const ByteSource& fSource;
+	std::vector<uint8> fBlock;
+	uint64 fStart = 0;
+};
+
+class ElfImage {
+public:
+	ElfImage(const ByteSource& file, const uint8* header, const ElfLayout& layout, bool bigEndian)
+		: fFile(file), fHeader(header), fLayout(layout), fBigEndian(bigEndian), fTable(file),
+		  fNames(file) {}
+
+	status_t Find(std::string_view name, uint64* offset, uint64* size, std::string* problem);
+
+private:
+	uint64 Read(const uint8* bytes, size_t at, size_t size) const
+	{
+		return ReadUnsigned(bytes + at, size, fBigEndian);
+	}
+	bool ReadSection(uint64 index, Section* section, std::string* problem);
+	status_t Failed(std::string* problem, const char* reason) const;
+	status_t Unreadable(std::string* problem, const std::string& why) const;
+	bool Holds(const Section& section) const;
+	bool HasName(const Section& section, const Section& names, std::string_view name,
+		bool* has, std::string* problem);
+
+	const ByteSource& fFile;
+	const uint8* fHeader;
 	const ElfLayout& fLayout;
 	bool fBigEndian;
+	BlockReader fTable;
+	BlockReader fNames;
 	uint64 fTableOffset = 0;
 	uint64 fEntrySize = 0;
 };
 
-Section ElfImage::ReadSection(uint64 index) const
+bool ElfImage::ReadSection(uint64 index, Section* section, std::string* problem)
 {
-	const size_t at = size_t(fTableOffset + index * fEntrySize);
-	return Section{uint32(Read(at + fLayout.nameAt, 4)), uint32(Read(at + fLayout.typeAt, 4)),
-		uint32(Read(at + fLayout.linkAt, 4)), Read(at + fLayout.offsetAt, fLayout.wordSize),
-		Read(at + fLayout.sizeAt, fLayout.wordSize)};
+	uint8 entry[kLargestHeader];
+	if (!fTable.Read(fTableOffset + index * fEntrySize, fLayout.sectionHeaderSize, entry,
+			problem))
+		return false;
+	*section = Section{uint32(Read(entry, fLayout.nameAt, 4)), uint32(Read(entry, fLayout.typeAt, 4)),
+		uint32(Read(entry, fLayout.linkAt, 4)), Read(entry, fLayout.offsetAt, fLayout.wordSize),
+		Read(entry, fLayout.sizeAt, fLayout.wordSize)};
+	return true;
 }
 
-status_t ElfImage::Damaged(std::string* problem, const char* reason) const
+status_t ElfImage::Failed(std::string* problem, const char* reason) const
 {
 	if (problem != nullptr)
 		*problem = reason;
 	return B_BAD_DATA;
 }
 
-bool ElfImage::ContentsOf(const Section& section, std::span<const uint8>* contents) const
+status_t ElfImage::Unreadable(std::string* problem, const std::string& why) const
 {
-	if (section.type == kNoBitsSection)
+	if (problem != nullptr)
+		*problem = why;
+	return B_IO_ERROR;
+}
+
+bool ElfImage::Holds(const Section& section) const
+{
+	return section.type != kNoBitsSection && section.offset <= fFile.Size()
+		&& section.size <= fFile.Size() - section.offset;
+}
+
+// Only as many bytes of the names as the name sought and its NUL are read.
+bool ElfImage::HasName(const Section& section, const Section& names, std::string_view name,
+	bool* has, std::string* problem)
+{
+	*has = false;
+	if (section.nameOffset >= names.size || names.size - section.nameOffset < name.size() + 1)
+		return true;
+	std::string bytes(name.size() + 1, '\0');
+	if (!fNames.Read(names.offset + section.nameOffset, bytes.size(),
+			reinterpret_cast<uint8*>(bytes.data()), problem))
 		return false;
-	if (section.offset > fFile.size() || section.size > fFile.size() - section.offset)
-		return false;
-	*contents = fFile.subspan(size_t(section.offset), size_t(section.size));
+	*has = bytes.back() == '\0' && std::string_view(bytes).substr(0, name.size()) == name;
 	return true;
 }
 
-std::optional<std::string_view> ElfImage::NameOf(const Section& section,
-	std::span<const uint8> names) const
-{
-	if (section.nameOffset >= names.size())
-		return std::nullopt;
-	const char* start = reinterpret_cast<const char*>(names.data()) + section.nameOffset;
-	const size_t room = names.size() - section.nameOffset;
-	const void* end = std::memchr(start, 0, room);
-	if (end == nullptr)
-		return std::nullopt;
-	return std::string_view(start, size_t(static_cast<const char*>(end) - start));
-}
-
-status_t ElfImage::Find(std::string_view name, std::span<const uint8>* contents,
+status_t ElfImage::Find(std::string_view name, uint64* offset, uint64* size,
 	std::string* problem)
 {
-	if (fFile.size() < fLayout.headerSize)
-		return Damaged(problem, "the ELF header is truncated");
-	fTableOffset = Read(fLayout.sectionTableOffsetAt, fLayout.sectionTableOffsetSize);
-	fEntrySize = Read(fLayout.sectionEntrySizeAt, 2);
-	uint64 count = Read(fLayout.sectionCountAt, 2);
-	uint64 namesIndex = Read(fLayout.namesIndexAt, 2);
+	fTableOffset = Read(fHeader, fLayout.sectionTableOffsetAt, fLayout.sectionTableOffsetSize);
+	fEntrySize = Read(fHeader, fLayout.sectionEntrySizeAt, 2);
+	uint64 count = Read(fHeader, fLayout.sectionCountAt, 2);
+	uint64 namesIndex = Read(fHeader, fLayout.namesIndexAt, 2);
+	const uint64 fileSize = fFile.Size();
 	if (fTableOffset == 0)
 		return B_NAME_NOT_FOUND;  // no section table at all
 	if (fEntrySize < fLayout.sectionHeaderSize)
-		return Damaged(problem, "the section headers are too small");
-	if (fTableOffset > fFile.size() || fEntrySize > fFile.size() - fTableOffset)
-		return Damaged(problem, "the section table lies outside the file");
+		return Failed(problem, "the section headers are too small");
+	if (fTableOffset > fileSize || fEntrySize > fileSize - fTableOffset)
+		return Failed(problem, "the section table lies outside the file");
 
+	std::string why;
 	// With many sections the count and the index of the names live in section 0.
-	const Section first = ReadSection(0);
+	Section first;
+	if (!ReadSection(0, &first, &why))
+		return Unreadable(problem, why);
 	if (count == 0)
 		count = first.size;
 	if (namesIndex == kExtendedIndex)
 		namesIndex = first.link;
-	if (count > (fFile.size() - fTableOffset) / fEntrySize)
-		return Damaged(problem, "the section table lies outside the file");
+	if (count > (fileSize - fTableOffset) / fEntrySize)
+		return Failed(problem, "the section table lies outside the file");
 	if (namesIndex >= count)
-		return Damaged(problem, "the section names point to no section");
+		return Failed(problem, "the section names point to no section");
 
-	std::span<const uint8> names;
-	if (!ContentsOf(ReadSection(namesIndex), &names))
-		return Damaged(problem, "the section names lie outside the file");
+	Section names;
+	if (!ReadSection(namesIndex, &names, &why))
+		return Unreadable(problem, why);
+	if (!Holds(names))
+		return Failed(problem, "the section names lie outside the file");
 	for (uint64 index = 0; index < count; index++) {
-		const Section section = ReadSection(index);
-		if (NameOf(section, names) != name)
+		Section section;
+		bool has = false;
+		if (!ReadSection(index, &section, &why) || !HasName(section, names, name, &has, &why))
+			return Unreadable(problem, why);
+		if (!has)
 			continue;
-		if (!ContentsOf(section, contents))
-			return Damaged(problem, "the section lies outside the file");
+		if (!Holds(section))
+			return Failed(problem, "the section lies outside the file");
+		*offset = section.offset;
+		*size = section.size;
 		return B_OK;
 	}
 	return B_NAME_NOT_FOUND;
@@ -149,26 +205,46 @@ bool LooksLikeElf(std::span<const uint8> file)
 		&& std::memcmp(file.data(), kElfMagic, sizeof(kElfMagic)) == 0;
 }
 
+status_t FindElfSection(const ByteSource& file, std::string_view name, uint64* offset,
+	uint64* size, std::string* problem)
+{
+	uint8 header[kLargestHeader] = {};
+	const size_t start = size_t(std::min<uint64>(file.Size(), sizeof header));
+	std::string why;
+	if (!file.ReadAt(0, start, header, &why)) {
+		if (problem != nullptr)
+			*problem = why;
+		return B_IO_ERROR;
+	}
+	if (!LooksLikeElf(std::span<const uint8>(header, start)))
+		return B_BAD_TYPE;
+	auto damaged = [problem](const char* reason) {
+		if (problem != nullptr)
+			*problem = reason;
+		return B_BAD_DATA;
+	};
+	if (start < 6)
+		return damaged("the ELF header is truncated");
+	const uint8 elfClass = header[4];
+	const uint8 byteOrder = header[5];
+	if ((elfClass != kClass32 && elfClass != kClass64)
+		|| (byteOrder != kLittleEndian && byteOrder != kBigEndian))
+		return damaged("the ELF class or byte order is unknown");
+	const ElfLayout& layout = elfClass == kClass64 ? kLayout64 : kLayout32;
+	if (start < layout.headerSize)
+		return damaged("the ELF header is truncated");
+	ElfImage image(file, header, layout, byteOrder == kBigEndian);
+	return image.Find(name, offset, size, problem);
+}
+
 status_t FindElfSection(std::span<const uint8> file, std::string_view name,
 	std::span<const uint8>* contents, std::string* problem)
 {
-	if (!LooksLikeElf(file))
-		return B_BAD_TYPE;
-	if (file.size() < 6) {
-		if (problem != nullptr)
-			*problem = "the ELF header is truncated";
-		return B_BAD_DATA;
-	}
-	const uint8 elfClass = file[4];
-	const uint8 byteOrder = file[5];
-	if ((elfClass != kClass32 && elfClass != kClass64)
-		|| (byteOrder != kLittleEndian && byteOrder != kBigEndian)) {
-		if (problem != nullptr)
-			*problem = "the ELF class or byte order is unknown";
-		return B_BAD_DATA;
-	}
-	ElfImage image(file, elfClass == kClass64 ? kLayout64 : kLayout32, byteOrder == kBigEndian);
-	return image.Find(name, contents, problem);
+	uint64 offset = 0, size = 0;
+	const status_t status = FindElfSection(MemorySource(file), name, &offset, &size, problem);
+	if (status == B_OK)
+		*contents = file.subspan(size_t(offset), size_t(size));
+	return status;
 }
 
 }  // namespace kit

@@ -5,13 +5,12 @@
 
 status_t BResources::SetTo(const char* path)
 {
-	std::vector<uint8> bytes;
-	fStatus = kit::ReadWholeFile(path, &bytes, &fProblem);
-	if (fStatus != B_OK) {
+	fEntries.clear();
+	fProblem.clear();
+	fStatus = kit::ReadFileResources(path, &fEntries, &fProblem);
+	if (fStatus != B_OK)
 		fEntries.clear();
-		return fStatus;
-	}
-	return SetTo(bytes);
+	return fStatus;
 }
 
 status_t BResources::SetTo(std::span<const uint8> file)
