@@ -1,6 +1,11 @@
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -11,6 +16,7 @@
 
 #include "CommandRun.h"
 #include "TempFolder.h"
+#include "ToolRun.h"
 
 // The resource compiler and the lister, run as a user runs them.
 namespace {
@@ -93,6 +99,162 @@ TEST(ResourceListerTest, WithoutAFileItShowsItsUsage)
 	const CommandResult result = RunCommand({kLister});
 	EXPECT_EQ(result.exitCode, 2);
 	EXPECT_EQ(result.err, "usage: plavora-reslist FILE...\n");
+}
+
+// A file of size bytes, all holes but for the pieces given: a gigabyte costs no disk.
+void WriteSparse(const std::string& path, uint64 size,
+	const std::vector<std::pair<uint64, std::vector<uint8>>>& pieces)
+{
+	const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+	ASSERT_GE(file, 0);
+	for (const auto& [offset, bytes] : pieces)
+		ASSERT_EQ(pwrite(file, bytes.data(), bytes.size(), off_t(offset)), ssize_t(bytes.size()));
+	ASSERT_EQ(ftruncate(file, off_t(size)), 0);
+	close(file);
+}
+
+std::vector<uint8> Little(uint64 value, size_t size)
+{
+	std::vector<uint8> bytes(size);
+	for (size_t i = 0; i < size; i++)
+		bytes[i] = uint8(value >> (8 * i));
+	return bytes;
+}
+
+constexpr uint64 kGigabyte = 1ull << 30;
+
+// A 64-bit ELF file of a gigabyte whose only section besides the names is .plavora.rsrc,
+// claiming size bytes from offset 1 MiB.
+std::vector<std::pair<uint64, std::vector<uint8>>> ElfWithResourceSection(uint64 size)
+{
+	const uint64 table = 4096;
+	const std::string names("\0.shstrtab\0.plavora.rsrc\0", 25);
+	auto section = [&](uint64 index, uint32 name, uint32 type, uint64 offset, uint64 bytes) {
+		std::vector<uint8> entry(64, 0);
+		const auto put = [&](size_t at, const std::vector<uint8>& value) {
+			std::copy(value.begin(), value.end(), entry.begin() + long(at));
+		};
+		put(0, Little(name, 4));
+		put(4, Little(type, 4));
+		put(24, Little(offset, 8));
+		put(32, Little(bytes, 8));
+		return std::pair(table + index * 64, entry);
+	};
+	std::vector<uint8> header = {0x7f, 'E', 'L', 'F', 2, 1, 1};
+	header.resize(64, 0);
+	std::copy_n(Little(table, 8).begin(), 8, header.begin() + 0x28);
+	std::copy_n(Little(64, 2).begin(), 2, header.begin() + 0x3a);
+	std::copy_n(Little(3, 2).begin(), 2, header.begin() + 0x3c);
+	std::copy_n(Little(1, 2).begin(), 2, header.begin() + 0x3e);
+	return {{0, header}, section(1, 1, 3, 2048, names.size()), section(2, 11, 1, 1 << 20, size),
+		{2048, std::vector<uint8>(names.begin(), names.end())}};
+}
+
+struct LargeFileCase {
+	const char* name;
+	std::vector<std::pair<uint64, std::vector<uint8>>> pieces;
+	const char* message;
+};
+
+void PrintTo(const LargeFileCase& testCase, std::ostream* out)
+{
+	*out << testCase.name;
+}
+
+const std::array kLargeFiles = {
+	LargeFileCase{"AGigabyteOfNothing", {}, "not an ELF file or a resource file"},
+	LargeFileCase{"AnElfHeaderAndAGigabyteOfNothing",
+		{{0, {0x7f, 'E', 'L', 'F', 2, 1, 1}}}, "no resources attached (no .plavora.rsrc section)"},
+	LargeFileCase{"AResourceSectionOfAlmostAGigabyte",
+		ElfWithResourceSection(kGigabyte - (2 << 20)),
+		"the resource section is larger than 16 MiB"},
+	LargeFileCase{"AResourceSectionOf16MiBOfNothing", ElfWithResourceSection(16 << 20),
+		"damaged resource section: no resource container magic"},
+	LargeFileCase{"AContainerOfAGigabyte", {{0, {'P', 'R', 'S', 'C'}}},
+		"the resource file is larger than 16 MiB"},
+};
+
+class ResourceListerLargeFileTest : public testing::TestWithParam<LargeFileCase> {};
+
+// The lister reads the headers and the section it needs, never the whole file: whatever the
+// file's size it takes no more memory than listing a small one, but for a section it reads
+// (at most 16 MiB, twice over while it is parsed).
+TEST_P(ResourceListerLargeFileTest, ReadsOnlyWhatItNeeds)
+{
+	TempFolder folder;
+	ASSERT_TRUE(folder.IsValid());
+	const std::string path = folder.Path("large");
+	WriteSparse(path, kGigabyte, GetParam().pieces);
+	const ToolRun small = RunTool({kLister, kFixtures + "with-resources.o"});
+	ASSERT_EQ(small.exitCode, 0) << small.err;
+	const ToolRun large = RunTool({kLister, path});
+	EXPECT_EQ(large.exitCode, 1);
+	EXPECT_EQ(large.out, "");
+	EXPECT_EQ(large.err, "plavora-reslist: " + path + ": " + GetParam().message + "\n");
+	std::printf("%s: peak %lld KiB, %lld KiB for a small file\n", GetParam().name,
+		(long long)large.peakKiB, (long long)small.peakKiB);
+	EXPECT_LE(large.peakKiB, small.peakKiB + 2 * 16 * 1024 + 4 * 1024);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ResourceListerLargeFileTest, testing::ValuesIn(kLargeFiles),
+	[](const auto& info) { return std::string(info.param.name); });
+
+struct ListerOutputCase {
+	const char* name;
+	ToolOutput output;
+	const char* reason;
+};
+
+// A listing that cannot be written is a failure like any other, said in one line.
+TEST(ResourceListerTest, AFailedWriteOfTheListingIsStatusOne)
+{
+	const ListerOutputCase cases[] = {
+		{"OnAFullDevice", ToolOutput::kDevFull, "No space left on device"},
+		{"WithoutAStandardOutput", ToolOutput::kClosed, "Bad file descriptor"},
+	};
+	for (const ListerOutputCase& testCase : cases) {
+		SCOPED_TRACE(testCase.name);
+		// The second file is not listed once the output is lost.
+		const ToolRun run = RunTool({kLister, kFixtures + "with-resources.o", "/nonexistent"}, "",
+			testCase.output);
+		EXPECT_EQ(run.exitCode, 1);
+		EXPECT_EQ(run.err,
+			std::string("plavora-reslist: cannot write the standard output: ") + testCase.reason
+				+ "\n");
+	}
+}
+
+// Whatever bytes a file's name holds, the message about it is one line: controls, bytes that
+// are not UTF-8 and C1 controls are escaped, UTF-8 otherwise shown as it is.
+TEST(ResourceListerTest, MessagesStayOneLineWhateverTheFileIsCalled)
+{
+	TempFolder folder;
+	ASSERT_TRUE(folder.IsValid());
+	struct Case {
+		std::string name;
+		std::string shown;
+	};
+	const Case cases[] = {
+		{"line\nend", "line\\nend"},
+		{"escape\x1b[2J", "escape\\x1b[2J"},
+		{"bell\a\rreturn", "bell\\x07\\rreturn"},
+		{"not-utf8-\xff\xc3", "not-utf8-\\xff\\xc3"},
+		{"c1-\xc2\x9b" "31m", "c1-\\xc2\\x9b31m"},
+		{"back\\slash", "back\\\\slash"},
+		{"Bildschirm-\xc3\xbc", "Bildschirm-\xc3\xbc"},
+	};
+	for (const Case& test : cases) {
+		SCOPED_TRACE(test.shown);
+		const std::string path = folder.Path(test.name);
+		std::filesystem::copy_file(kFixtures + "no-section.o", path);
+		const ToolRun run = RunTool({kLister, path});
+		EXPECT_EQ(run.exitCode, 1);
+		EXPECT_EQ(run.err, "plavora-reslist: " + folder.Path(test.shown)
+			+ ": no resources attached (no .plavora.rsrc section)\n");
+		const ToolRun missing = RunTool({kLister, path + "-missing"});
+		EXPECT_EQ(missing.err, "plavora-reslist: " + folder.Path(test.shown)
+			+ "-missing: No such file or directory\n");
+	}
 }
 
 TEST(ResourceCompilerTest, CompilesTheSampleToWhatTheFixtureCarries)
