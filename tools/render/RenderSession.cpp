@@ -2,19 +2,22 @@
 
 #include <DriverTable.h>
 #include <chrono>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 
 #include <AppDefs.h>
 #include <Application.h>
 #include <Button.h>
+#include <PngWriter.h>
+#include <ToolOutput.h>
 #include <Window.h>
 
 #include "App.h"
 
 namespace {
 
+constexpr const char* kProgramName = "plavora-render";
 constexpr auto kIdleTimeout = std::chrono::seconds(10);
 
 // By its name; an alert's buttons are found by their label too ("press:Cool").
@@ -48,12 +51,12 @@ RenderSession::RenderSession(int32 width, int32 height, color_space space, bool 
 	  fTiming(timing)
 {
 	kit::DriverTable::Choose(&fDisplay);
-	fDisplay.StartLog();
 }
 
 RenderSession::~RenderSession()
 {
 	fDisplay.StopLog();
+	fCalls.Discard();
 	if (fProgram.joinable()) {
 		// The program still runs on the display this object owns: ending the process is the
 		// only way out that does not pull the display from under it.
@@ -68,9 +71,12 @@ RenderSession::~RenderSession()
 
 int RenderSession::Run(const std::vector<RenderStep>& steps)
 {
-	int status = Start() ? kOK : kNotIdle;
+	// A calls file that cannot be made fails the run before the program starts.
+	if (const int recording = RecordCallsFor(steps, 0); recording != kOK)
+		return recording;
+	int status = Start() ? KeepCalls() : kNotIdle;
 	for (size_t index = 0; status == kOK && index < steps.size(); index++)
-		status = Perform(steps[index]);
+		status = Perform(steps, index);
 	// A failed step still ends the program, before its display goes.
 	if (!QuitProgram())
 		return kNotIdle;
@@ -89,14 +95,15 @@ bool RenderSession::Start()
 		fFinished = true;
 	});
 	if (!fDisplay.WaitForWindows(1, kIdleTimeout) || !fDisplay.WaitForIdle(kIdleTimeout)) {
-		std::fprintf(stderr, "plavora-render: the program did not become idle within 10 s\n");
+		tool::Complain(kProgramName, "the program did not become idle within 10 s");
 		return false;
 	}
 	return true;
 }
 
-int RenderSession::Perform(const RenderStep& step)
+int RenderSession::Perform(const std::vector<RenderStep>& steps, size_t index)
 {
+	const RenderStep& step = steps[index];
 	const auto started = std::chrono::steady_clock::now();
 	const kit::ScreenMode mode = fDisplay.Mode();
 	const BPoint centre(float((mode.width - 1) / 2.0), float((mode.height - 1) / 2.0));
@@ -118,27 +125,40 @@ int RenderSession::Perform(const RenderStep& step)
 			fDisplay.SetMode(step.width, step.height, step.space.value_or(mode.space));
 			break;
 		case RenderStep::Kind::Png:
-			if (fDisplay.WritePNG(step.name.c_str()) != B_OK) {
-				std::fprintf(stderr, "plavora-render: cannot write %s\n", step.name.c_str());
-				status = kFailed;
-			}
+			status = WritePng(step.name);
 			break;
 		case RenderStep::Kind::Calls:
-			status = WriteCalls(step.name);
+			status = WriteCalls(steps, index);
 			break;
 	}
 	if (status != kOK)
 		return status;
 	if (!fDisplay.WaitForIdle(kIdleTimeout)) {
-		std::fprintf(stderr, "plavora-render: the program did not become idle within 10 s after %s\n",
-			step.text.c_str());
+		tool::Complain(kProgramName, "the program did not become idle within 10 s after "
+			+ tool::Printable(step.text));
 		return kNotIdle;
 	}
+	if (const int kept = KeepCalls(); kept != kOK)
+		return kept;
 	if (fTiming) {
 		const std::chrono::duration<double, std::milli> elapsed
 			= std::chrono::steady_clock::now() - started;
-		std::printf("%s: %.3f ms\n", step.text.c_str(), elapsed.count());
-		std::fflush(stdout);
+		return Print("%s: %.3f ms\n", tool::Printable(step.text).c_str(), elapsed.count());
+	}
+	return kOK;
+}
+
+// Every line printed is flushed at once, so that a lost output ends the run when it happens.
+int RenderSession::Print(const char* format, ...)
+{
+	va_list arguments;
+	va_start(arguments, format);
+	std::vprintf(format, arguments);
+	va_end(arguments);
+	std::string reason;
+	if (!tool::FlushStandardOutput(&reason)) {
+		tool::Complain(kProgramName, "cannot write the standard output: " + reason);
+		return kFailed;
 	}
 	return kOK;
 }
@@ -147,7 +167,8 @@ int RenderSession::Press(const std::string& name)
 {
 	BPoint centre;
 	if (!FindButtonCentre(name, &centre)) {
-		std::fprintf(stderr, "plavora-render: no button named \"%s\" on the screen\n", name.c_str());
+		tool::Complain(kProgramName,
+			"no button named \"" + tool::Printable(name) + "\" on the screen");
 		return kUnusable;
 	}
 	fDisplay.MouseDown(centre, B_PRIMARY_MOUSE_BUTTON);
@@ -177,17 +198,60 @@ bool RenderSession::FindButtonCentre(const std::string& name, BPoint* centre)
 	return found;
 }
 
-int RenderSession::WriteCalls(const std::string& path)
+int RenderSession::WritePng(const std::string& path)
 {
-	std::ofstream file(path, std::ios::binary | std::ios::trunc);
-	for (const std::string& line : fDisplay.TakeLog())
-		file << line << '\n';
-	file.flush();
-	if (!file) {
-		std::fprintf(stderr, "plavora-render: cannot write %s\n", path.c_str());
-		return kFailed;
+	std::vector<uint8> bytes;
+	if (kit::EncodeSurfacePNG(fDisplay.Screenshot(), &bytes) != B_OK)
+		return CannotWrite(path, "no memory for the picture");
+	OutputFile file;
+	if (!file.Open(path)
+		|| !file.Write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))
+		|| !file.Commit())
+		return CannotWrite(path, file.Problem());
+	return kOK;
+}
+
+int RenderSession::RecordCallsFor(const std::vector<RenderStep>& steps, size_t from)
+{
+	for (size_t index = from; index < steps.size(); index++) {
+		if (steps[index].kind != RenderStep::Kind::Calls)
+			continue;
+		fCallsName = steps[index].name;
+		if (!fCalls.Open(fCallsName))
+			return CannotWrite(fCallsName, fCalls.Problem());
+		fDisplay.StartLog();
+		return kOK;
+	}
+	fDisplay.StopLog();
+	fDisplay.TakeLog();
+	return kOK;
+}
+
+// What was drawn in the last step goes to the file of the next calls: step.
+int RenderSession::KeepCalls()
+{
+	if (!fCalls.IsOpen())
+		return kOK;
+	for (const std::string& line : fDisplay.TakeLog()) {
+		if (!fCalls.Write(line) || !fCalls.Write("\n"))
+			return CannotWrite(fCallsName, fCalls.Problem());
 	}
 	return kOK;
+}
+
+int RenderSession::WriteCalls(const std::vector<RenderStep>& steps, size_t index)
+{
+	if (const int kept = KeepCalls(); kept != kOK)
+		return kept;
+	if (!fCalls.Commit())
+		return CannotWrite(fCallsName, fCalls.Problem());
+	return RecordCallsFor(steps, index + 1);
+}
+
+int RenderSession::CannotWrite(const std::string& path, const std::string& reason)
+{
+	tool::Complain(kProgramName, "cannot write " + tool::Printable(path) + ": " + reason);
+	return kFailed;
 }
 
 bool RenderSession::WithApplication(const std::function<void(BApplication*)>& action)
@@ -206,7 +270,7 @@ bool RenderSession::QuitProgram()
 	while (!fFinished && std::chrono::steady_clock::now() < deadline)
 		std::this_thread::sleep_for(std::chrono::milliseconds(1));
 	if (!fFinished) {
-		std::fprintf(stderr, "plavora-render: the program did not quit within 10 s\n");
+		tool::Complain(kProgramName, "the program did not quit within 10 s");
 		return false;
 	}
 	return true;

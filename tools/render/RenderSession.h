@@ -9,6 +9,7 @@
 
 #include <HeadlessDisplay.h>
 
+#include "OutputFile.h"
 #include "RenderStep.h"
 
 class BApplication;
@@ -26,9 +27,16 @@ public:
 
 private:
 	bool Start();
-	int Perform(const RenderStep& step);
+	int Perform(const std::vector<RenderStep>& steps, size_t index);
 	int Press(const std::string& name);
-	int WriteCalls(const std::string& path);
+	int WritePng(const std::string& path);
+	// Drawing calls are recorded only while a calls: step lies ahead, into the file of the
+	// next one, a step at a time, so that no number of steps makes them pile up in memory.
+	int RecordCallsFor(const std::vector<RenderStep>& steps, size_t from);
+	int KeepCalls();
+	int WriteCalls(const std::vector<RenderStep>& steps, size_t index);
+	int Print(const char* format, ...);
+	int CannotWrite(const std::string& path, const std::string& reason);
 	bool FindButtonCentre(const std::string& name, BPoint* centre);
 	bool QuitProgram();
 	// Runs action with the application object, unless it has stopped running.
@@ -40,4 +48,6 @@ private:
 	std::mutex fProgramLock;
 	bool fRunReturned = false;  // guarded by fProgramLock
 	std::atomic<bool> fFinished{false};
+	OutputFile fCalls;  // open while a calls: step lies ahead
+	std::string fCallsName;  // its file as the step names it
 };
