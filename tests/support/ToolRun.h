@@ -30,9 +30,12 @@ enum class ToolOutput {
 };
 
 // Runs arguments[0] with the rest as its arguments, in folder when one is named; it is killed
-// after timeoutSeconds (SIGALRM), so that a test never hangs on it.
+// after timeoutSeconds (SIGALRM), so that a test never hangs on it. With a fileSizeLimit, no
+// file it writes may grow beyond that many bytes: a write past it fails with EFBIG, as on a
+// full disk (SIGXFSZ is ignored).
 inline ToolRun RunTool(const std::vector<std::string>& arguments, const std::string& folder = "",
-	ToolOutput output = ToolOutput::kFile, unsigned timeoutSeconds = 120)
+	ToolOutput output = ToolOutput::kFile, unsigned timeoutSeconds = 120,
+	rlim_t fileSizeLimit = 0)
 {
 	TempFolder scratch;
 	const std::string outPath = scratch.Path("out");
@@ -63,6 +66,12 @@ inline ToolRun RunTool(const std::vector<std::string>& arguments, const std::str
 		for (int descriptor : {in, err, out}) {
 			if (descriptor > 2)
 				close(descriptor);
+		}
+		if (fileSizeLimit > 0) {
+			const struct rlimit limit = {fileSizeLimit, fileSizeLimit};
+			signal(SIGXFSZ, SIG_IGN);
+			if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+				_exit(126);
 		}
 		alarm(timeoutSeconds);
 		execv(argv[0], argv.data());

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <InterfaceDefs.h>
+#include <ToolOutput.h>
 
 namespace {
 
@@ -132,7 +133,7 @@ std::optional<RenderStep> ParseRenderStep(const std::string& text, std::string* 
 		valid = false;
 	}
 	if (!valid) {
-		*error = "unusable step \"" + text + "\"";
+		*error = "unusable step \"" + tool::Printable(text) + "\"";
 		return std::nullopt;
 	}
 	return step;

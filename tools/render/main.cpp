@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <ToolOutput.h>
+
 #include "RenderSession.h"
 #include "RenderStep.h"
 
@@ -24,7 +26,9 @@ const char* const kUsage =
 	"  key:KEY        one key press: Tab, Shift+Tab, space, Return, Escape, Alt+q\n"
 	"  mode:WxH       change the main screen's mode; mode:WxH:SPACE also its colour space\n"
 	"  png:FILE       write the screen as shown now: RGB PNG, the screen's size\n"
-	"  calls:FILE     write the drawing calls made since the previous calls: step (or the start)\n";
+	"  calls:FILE     write the drawing calls made since the previous calls: step (or the start)\n"
+	"Each FILE appears whole or not at all. Exit status: 0 done, 1 a file or the output could\n"
+	"not be written, 2 unusable arguments or no such button, 3 the program did not go idle.\n";
 
 struct Options {
 	int32 width = 1600;
@@ -34,13 +38,21 @@ struct Options {
 	std::vector<RenderStep> steps;
 };
 
+constexpr int kHelpShown = -1;
+
 int Unusable(const std::string& reason)
 {
-	std::fprintf(stderr, "plavora-render: %s (see --help)\n", reason.c_str());
+	tool::Complain("plavora-render", reason + " (see --help)");
 	return RenderSession::kUnusable;
 }
 
-// 0 when the options are usable, else the exit status.
+int StandardOutputLost(const std::string& reason)
+{
+	tool::Complain("plavora-render", "cannot write the standard output: " + reason);
+	return RenderSession::kFailed;
+}
+
+// 0 when the options are usable, kHelpShown after --help, else the exit status.
 int ParseOptions(int argc, char** argv, Options* options)
 {
 	for (int i = 1; i < argc; i++) {
@@ -48,7 +60,7 @@ int ParseOptions(int argc, char** argv, Options* options)
 		const bool hasValue = i + 1 < argc;
 		if (argument == "--help" || argument == "-h") {
 			std::fputs(kUsage, stdout);
-			std::exit(0);
+			return kHelpShown;
 		} else if (argument == "--size") {
 			if (!hasValue || !ParseSize(argv[++i], &options->width, &options->height))
 				return Unusable("--size wants WxH, each from 1 to 16384");
@@ -76,14 +88,19 @@ int ParseOptions(int argc, char** argv, Options* options)
 
 int main(int argc, char** argv)
 {
+	tool::KeepStandardStreams();
 	Options options;
-	if (const int status = ParseOptions(argc, argv, &options))
+	std::string reason;
+	if (const int status = ParseOptions(argc, argv, &options); status == kHelpShown)
+		return tool::FlushStandardOutput(&reason) ? 0 : StandardOutputLost(reason);
+	else if (status != 0)
 		return status;
-	const int status = [&] {
+	int status = [&] {
 		RenderSession session(options.width, options.height, options.space, options.timing);
 		return session.Run(options.steps);
 	}();
-	std::fflush(stdout);
+	if (!tool::FlushStandardOutput(&reason) && status == RenderSession::kOK)
+		status = StandardOutputLost(reason);
 	if (status == RenderSession::kNotIdle)
 		std::_Exit(status);
 	return status;
