@@ -1,8 +1,8 @@
 #include "PngWriter.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <memory>
-#include <new>
+#include <vector>
 
 #include <png.h>
 
@@ -10,7 +10,7 @@ namespace kit {
 
 namespace {
 
-// libpng reports through its status here, never with a line of its own on stderr.
+// libpng reports through the status here, never with a line of its own on stderr.
 void JumpOnError(png_structp png, png_const_charp)
 {
 	png_longjmp(png, 1);
@@ -20,42 +20,26 @@ void IgnoreWarning(png_structp, png_const_charp)
 {
 }
 
-void AppendBytes(png_structp png, png_bytep data, size_t length)
+status_t Encode(const Surface& surface, std::FILE* file, bool withAlpha)
 {
-	auto* bytes = static_cast<std::vector<uint8>*>(png_get_io_ptr(png));
-	try {
-		bytes->insert(bytes->end(), data, data + length);
-	} catch (const std::bad_alloc&) {
-		png_error(png, "no memory for the picture");
-	}
-}
-
-void FlushNothing(png_structp)
-{
-}
-
-// Into file, or into bytes when file is null.
-status_t Encode(const Surface& surface, bool withAlpha, std::FILE* file, std::vector<uint8>* bytes)
-{
-	if (surface.width <= 0 || surface.height <= 0)
-		return B_BAD_VALUE;
 	png_structp png
 		= png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, JumpOnError, IgnoreWarning);
 	png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
 	if (info == nullptr) {
 		png_destroy_write_struct(&png, nullptr);
+		errno = ENOMEM;
 		return B_NO_MEMORY;
 	}
 	const size_t channels = withAlpha ? 4 : 3;
 	std::vector<png_byte> row(size_t(surface.width) * channels);
 	if (setjmp(png_jmpbuf(png))) {
+		// The failed fwrite's errno outlives the clean-up.
+		const int error = errno;
 		png_destroy_write_struct(&png, &info);
+		errno = error;
 		return B_IO_ERROR;
 	}
-	if (file != nullptr)
-		png_init_io(png, file);
-	else
-		png_set_write_fn(png, bytes, AppendBytes, FlushNothing);
+	png_init_io(png, file);
 	png_set_IHDR(png, info, surface.width, surface.height, 8,
 		withAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
 		PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -82,13 +66,23 @@ status_t WritePNG(const Surface& surface, const char* path, bool withAlpha)
 {
 	if (path == nullptr || surface.width <= 0 || surface.height <= 0)
 		return B_BAD_VALUE;
-	std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path, "wb"), std::fclose);
-	if (!file)
+	std::FILE* file = std::fopen(path, "wb");
+	if (file == nullptr)
 		return B_IO_ERROR;
-	const status_t status = Encode(surface, withAlpha, file.get(), nullptr);
+	status_t status = Encode(surface, file, withAlpha);
+	int error = errno;
+	if (status == B_OK && std::fflush(file) != 0) {
+		status = B_IO_ERROR;
+		error = errno;
+	}
+	// Some file systems report a failed write only when the file is closed.
+	if (std::fclose(file) != 0 && status == B_OK) {
+		status = B_IO_ERROR;
+		error = errno;
+	}
 	if (status != B_OK)
-		return status;
-	return std::fflush(file.get()) == 0 ? B_OK : B_IO_ERROR;
+		errno = error;
+	return status;
 }
 
 }  // namespace
@@ -101,14 +95,6 @@ status_t WriteSurfacePNG(const Surface& surface, const char* path)
 status_t WriteSurfacePNGWithAlpha(const Surface& surface, const char* path)
 {
 	return WritePNG(surface, path, true);
-}
-
-status_t EncodeSurfacePNG(const Surface& surface, std::vector<uint8>* bytes)
-{
-	if (bytes == nullptr)
-		return B_BAD_VALUE;
-	bytes->clear();
-	return Encode(surface, false, nullptr, bytes);
 }
 
 }  // namespace kit
