@@ -22,6 +22,11 @@ public:
 	// Removes what was written, unless it was written in place.
 	void Discard();
 
+	// Where a writer that opens the file by name puts it: the file beside the target, or the
+	// target itself when it is written in place. Failed records why such a writer failed.
+	const std::string& WritePath() const { return fTemporary.empty() ? fTarget : fTemporary; }
+	void Failed(int error) { Fail(error); }
+
 	bool IsOpen() const { return fDescriptor >= 0; }
 	const std::string& Target() const { return fTarget; }
 	// Why the first failure failed, as strerror says it.

@@ -1,6 +1,7 @@
 #include "RenderSession.h"
 
 #include <DriverTable.h>
+#include <cerrno>
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
@@ -9,7 +10,6 @@
 #include <AppDefs.h>
 #include <Application.h>
 #include <Button.h>
-#include <PngWriter.h>
 #include <ToolOutput.h>
 #include <Window.h>
 
@@ -198,15 +198,18 @@ bool RenderSession::FindButtonCentre(const std::string& name, BPoint* centre)
 	return found;
 }
 
+// Encoded straight from the composed screen, so no copy of it is made for the picture.
 int RenderSession::WritePng(const std::string& path)
 {
-	std::vector<uint8> bytes;
-	if (kit::EncodeSurfacePNG(fDisplay.Screenshot(), &bytes) != B_OK)
-		return CannotWrite(path, "no memory for the picture");
 	OutputFile file;
-	if (!file.Open(path)
-		|| !file.Write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))
-		|| !file.Commit())
+	if (!file.Open(path))
+		return CannotWrite(path, file.Problem());
+	errno = 0;
+	if (fDisplay.WritePNG(file.WritePath().c_str()) != B_OK) {
+		file.Failed(errno != 0 ? errno : EIO);
+		return CannotWrite(path, file.Problem());
+	}
+	if (!file.Commit())
 		return CannotWrite(path, file.Problem());
 	return kOK;
 }
