@@ -22,6 +22,17 @@ OPEN_FAILURE = "plavora: cannot open the display: "
 SHOWN_WITHIN = 20.0
 
 
+def wayland_client_environment():
+    """Under AddressSanitizer, no leak report at a Wayland client's exit: SDL 2.26's Wayland back
+    end, and Mesa's EGL that it loads, leave blocks allocated at exit, mostly in libraries that
+    are unloaded by then, so that no suppression can name them. Every other check stays on, and
+    leaks are still looked for on X11."""
+    if os.environ.get("PLAVORA_SANITIZE") != "address":
+        return {}
+    options = os.environ.get("ASAN_OPTIONS", "")
+    return {"ASAN_OPTIONS": (options + ":" if options else "") + "detect_leaks=0"}
+
+
 def render(out, size, steps, names):
     """The render tool's pictures after the steps, by name: png:{name} in a step writes one."""
     paths = {name: os.path.join(out, f"render-{name}.png") for name in names}
@@ -65,7 +76,8 @@ class OnNestedWeston:
         self.server = start(self, XServer(X_WIDTH, X_HEIGHT, log_dir=self.out))
         self.weston = start(self, Weston(self.server, WIDTH, HEIGHT, self.SCALE,
                                          log_dir=self.out))
-        self.program = start(self, Program(self.weston, [binary("plavora")], self.out))
+        self.program = start(self, Program(self.weston, [binary("plavora")], self.out,
+                                           wayland_client_environment()))
         self.program.wait_for_frames(1)
         self.weston.focus()
 
