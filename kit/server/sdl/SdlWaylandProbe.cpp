@@ -77,6 +77,10 @@ std::string LastWaylandMessage()
 WaylandProbe ProbeWaylandCompositor()
 {
 	KeepWaylandMessages();
+	// A connection handed over in WAYLAND_SOCKET can be opened once only, and it is SDL's.
+	const char* handedOver = std::getenv("WAYLAND_SOCKET");
+	if (handedOver != nullptr && handedOver[0] != '\0')
+		return {WaylandCompositor::kWithSeat, ""};
 	{
 		std::lock_guard<std::mutex> lock(sMessageLock);
 		sLastMessage.clear();

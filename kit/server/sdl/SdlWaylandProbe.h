@@ -20,7 +20,8 @@ struct WaylandProbe {
 
 // Connects to the compositor that WAYLAND_DISPLAY names, reads its globals in one round trip
 // and disconnects. SDL 2.26 crashes while it starts its Wayland back end on a compositor that
-// offers no wl_seat (a headless compositor, a kiosk), so this is asked first.
+// offers no wl_seat (a headless compositor, a kiosk), so this is asked first. A connection
+// handed over in WAYLAND_SOCKET is not looked at: it is taken as having a seat.
 WaylandProbe ProbeWaylandCompositor();
 
 // From the first call on, libwayland's messages are kept instead of written to stderr, ours and
