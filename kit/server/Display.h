@@ -39,6 +39,8 @@ public:
 	// The title the screen's window should carry: the topmost window's that is not modal.
 	// Called with the screen's lock held, from any thread.
 	virtual void TitleChanged(const std::string& title) { (void)title; }
+	// The program's icon, for the screen's window to show where the desktop shows icons.
+	virtual void SetIcon(const Surface& icon) { (void)icon; }
 
 	// How many windows are shown on it.
 	int32 CountWindows() const;
