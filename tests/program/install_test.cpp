@@ -1,5 +1,7 @@
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <memory>
@@ -24,13 +26,15 @@ namespace {
 
 const std::string kBuildFolder = PLAVORA_BIN_DIR "/..";
 
-struct IconSize {
+// The small icons are the program's own icon resources; the larger ones the scalable icon.
+struct PixelIcon {
 	int32 side;
 	type_code source;
 };
 
-constexpr IconSize kIconSizes[] = {
-	{16, 'MICN'}, {32, 'ICON'}, {48, 'MICN'}, {64, 'ICON'}, {128, 'ICON'}};
+constexpr PixelIcon kPixelIcons[] = {{16, 'MICN'}, {32, 'ICON'}};
+constexpr int32 kRenderedIconSides[] = {48, 64, 128};
+constexpr int32 kIconSides[] = {16, 32, 48, 64, 128};
 
 std::string IconPath(int32 side)
 {
@@ -50,6 +54,20 @@ std::set<std::string> PackageNames(const std::string& depends)
 			names.insert(item.substr(start, end - start));
 	}
 	return names;
+}
+
+struct Rgb {
+	int32 red;
+	int32 green;
+	int32 blue;
+};
+
+// A pixel as it shows over white.
+Rgb OverWhite(uint32 argb)
+{
+	const int32 alpha = int32(argb >> 24);
+	auto over = [alpha](int32 channel) { return (channel * alpha + 255 * (255 - alpha)) / 255; };
+	return {over(int32(argb >> 16 & 0xff)), over(int32(argb >> 8 & 0xff)), over(int32(argb & 0xff))};
 }
 
 uint32 ArgbOf(uint8 index)
@@ -85,8 +103,10 @@ TEST_F(InstallTest, PutsTheProgramTheDesktopEntryAndTheIconsUnderThePrefix)
 	EXPECT_TRUE(info.st_mode & S_IXUSR);
 	EXPECT_TRUE(
 		std::filesystem::is_regular_file(Installed("/usr/share/applications/plavora.desktop")));
-	for (const IconSize& size : kIconSizes)
-		EXPECT_TRUE(std::filesystem::is_regular_file(Installed(IconPath(size.side)))) << size.side;
+	for (int32 side : kIconSides)
+		EXPECT_TRUE(std::filesystem::is_regular_file(Installed(IconPath(side)))) << side;
+	EXPECT_TRUE(std::filesystem::is_regular_file(
+		Installed("/usr/share/icons/hicolor/scalable/apps/plavora.svg")));
 	// The build's own tools stay in the build.
 	EXPECT_FALSE(std::filesystem::exists(Installed("/usr/bin/plavora-rescomp")));
 	EXPECT_FALSE(std::filesystem::exists(Installed("/usr/bin/plavora-reslist")));
@@ -104,35 +124,98 @@ TEST_F(InstallTest, TheInstalledProgramCarriesItsResources)
 	EXPECT_STREQ(static_cast<const char*>(signature), "application/x-vnd.Kesh-Plavora");
 }
 
-TEST_F(InstallTest, TheIconsAreTheResourceIconsWithPixelsRepeated)
+TEST_F(InstallTest, TheSmallIconsAreTheProgramsIconResourcesPixelForPixel)
 {
 	BResources resources(Installed("/usr/bin/plavora").c_str());
 	ASSERT_EQ(resources.InitCheck(), B_OK) << resources.Problem();
-	for (const IconSize& size : kIconSizes) {
+	for (const PixelIcon& size : kPixelIcons) {
 		size_t length = 0;
 		const uint8* icon
 			= static_cast<const uint8*>(resources.LoadResource(size.source, 101, &length));
 		ASSERT_NE(icon, nullptr);
-		const int32 iconSide = size.source == 'ICON' ? 32 : 16;
-		ASSERT_EQ(length, size_t(iconSide * iconSide));
+		ASSERT_EQ(length, size_t(size.side * size.side));
 		std::unique_ptr<BBitmap> png(
 			BTranslationUtils::GetBitmap(Installed(IconPath(size.side)).c_str()));
 		ASSERT_NE(png, nullptr) << size.side;
 		ASSERT_EQ(int32(png->Bounds().Width()) + 1, size.side);
 		ASSERT_EQ(int32(png->Bounds().Height()) + 1, size.side);
-		const int32 scale = size.side / iconSide;
 		int32 wrong = 0;
-		for (int32 y = 0; y < size.side; y++) {
-			for (int32 x = 0; x < size.side; x++) {
-				const uint32 expected = ArgbOf(icon[(y / scale) * iconSide + x / scale]);
-				const uint32 actual = png->Pixels()[y * size.side + x];
-				// A transparent pixel's colour does not matter.
-				const bool same = (expected >> 24) == 0 ? (actual >> 24) == 0 : actual == expected;
-				wrong += !same;
-			}
+		for (int32 i = 0; i < size.side * size.side; i++) {
+			const uint32 expected = ArgbOf(icon[i]);
+			const uint32 actual = png->Pixels()[i];
+			// A transparent pixel's colour does not matter.
+			const bool same = (expected >> 24) == 0 ? (actual >> 24) == 0 : actual == expected;
+			wrong += !same;
 		}
 		EXPECT_EQ(wrong, 0) << size.side << "x" << size.side;
 	}
+}
+
+TEST_F(InstallTest, TheLargeIconsAreTheScalableIconRendered)
+{
+	const std::string scalable = Installed("/usr/share/icons/hicolor/scalable/apps/plavora.svg");
+	ASSERT_TRUE(std::filesystem::is_regular_file(scalable));
+	TempFolder work;
+	ASSERT_TRUE(work.IsValid());
+	for (int32 side : kRenderedIconSides) {
+		const std::string rendered = work.Path(std::to_string(side) + ".png");
+		const CommandResult result = RunCommand({"rsvg-convert", "--width=" + std::to_string(side),
+			"--height=" + std::to_string(side), "--output=" + rendered, scalable});
+		ASSERT_EQ(result.exitCode, 0) << result.err;
+		std::unique_ptr<BBitmap> expected(BTranslationUtils::GetBitmap(rendered.c_str()));
+		std::unique_ptr<BBitmap> installed(
+			BTranslationUtils::GetBitmap(Installed(IconPath(side)).c_str()));
+		ASSERT_NE(expected, nullptr) << side;
+		ASSERT_NE(installed, nullptr) << side;
+		ASSERT_EQ(int32(installed->Bounds().Width()) + 1, side);
+		ASSERT_EQ(int32(installed->Bounds().Height()) + 1, side);
+		EXPECT_TRUE(std::equal(installed->Pixels(), installed->Pixels() + side * side,
+			expected->Pixels()))
+			<< side << "x" << side;
+		// Drawn, not blown up: a blow-up of the 32 pixel icon has at most its 12 colours.
+		const std::set<uint32> colours(installed->Pixels(), installed->Pixels() + side * side);
+		EXPECT_GT(colours.size(), 24u) << side << "x" << side;
+	}
+}
+
+// The scalable icon shows what the pixel art shows: at 128 pixels, each 4 x 4 block, seen over
+// white, has about the colour of the 32 pixel icon's pixel there, but where a smooth edge falls
+// across an outline pixel. (Drawn to the design, 80 % of the blocks are close; the same drawing
+// moved by half an art pixel 69 %, by one 63 %; mirrored, or nothing at all, about 50 %.)
+TEST_F(InstallTest, TheScalableIconIsDrawnLikeTheProgramsIcon)
+{
+	BResources resources(Installed("/usr/bin/plavora").c_str());
+	ASSERT_EQ(resources.InitCheck(), B_OK) << resources.Problem();
+	size_t length = 0;
+	const uint8* icon = static_cast<const uint8*>(resources.LoadResource('ICON', 101, &length));
+	ASSERT_NE(icon, nullptr);
+	ASSERT_EQ(length, 32u * 32u);
+	std::unique_ptr<BBitmap> large(BTranslationUtils::GetBitmap(Installed(IconPath(128)).c_str()));
+	ASSERT_NE(large, nullptr);
+	ASSERT_EQ(int32(large->Bounds().Width()) + 1, 128);
+
+	int32 close = 0;
+	int64 difference = 0;
+	for (int32 y = 0; y < 32; y++) {
+		for (int32 x = 0; x < 32; x++) {
+			int32 block[3] = {0, 0, 0};
+			for (int32 dy = 0; dy < 4; dy++) {
+				for (int32 dx = 0; dx < 4; dx++) {
+					const Rgb pixel = OverWhite(large->Pixels()[(4 * y + dy) * 128 + 4 * x + dx]);
+					block[0] += pixel.red;
+					block[1] += pixel.green;
+					block[2] += pixel.blue;
+				}
+			}
+			const Rgb art = OverWhite(ArgbOf(icon[y * 32 + x]));
+			const int32 worst = std::max({std::abs(block[0] / 16 - art.red),
+				std::abs(block[1] / 16 - art.green), std::abs(block[2] / 16 - art.blue)});
+			close += worst <= 48;
+			difference += worst;
+		}
+	}
+	EXPECT_GE(close, 32 * 32 * 3 / 4);
+	EXPECT_LE(difference / (32 * 32), 24) << close;
 }
 
 TEST_F(InstallTest, TheInstalledDesktopEntryValidates)
