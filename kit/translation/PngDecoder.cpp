@@ -49,12 +49,14 @@ private:
 
 // What the callbacks fill in as libpng reads.
 struct Picture {
+	png_uint_32 width = 0;
+	png_uint_32 height = 0;  // 0 until the header is read
 	std::unique_ptr<BBitmap> bitmap;
 	std::vector<png_bytep> rows;
 	bool complete = false;
 
 	// The bitmap and its row pointers; false without the memory.
-	bool Allocate(png_uint_32 width, png_uint_32 height)
+	bool Allocate()
 	{
 		try {
 			bitmap = std::make_unique<BBitmap>(
@@ -75,7 +77,8 @@ struct Picture {
 // with a destructor may be alive in them when libpng is called.
 
 // Called once the chunks before the pixel data are read: whatever the file holds becomes 8-bit
-// RGBA in the bitmap's 0xAARRGGBB native words.
+// RGBA in the bitmap's 0xAARRGGBB native words. Reading then pauses, so that the bitmap is
+// made by the caller rather than deep inside libpng.
 void OnHeader(png_structp png, png_infop info)
 {
 	const png_uint_32 width = png_get_image_width(png, info);
@@ -101,8 +104,10 @@ void OnHeader(png_structp png, png_infop info)
 	if (png_get_bit_depth(png, info) != 8 || png_get_channels(png, info) != 4
 		|| png_get_rowbytes(png, info) != size_t(width) * 4)
 		png_error(png, "the picture does not become 8-bit RGBA");
-	if (!static_cast<Picture*>(png_get_progressive_ptr(png))->Allocate(width, height))
-		png_error(png, "no memory for the picture");
+	auto* picture = static_cast<Picture*>(png_get_progressive_ptr(png));
+	picture->width = width;
+	picture->height = height;
+	png_process_data_pause(png, 1);
 }
 
 // An interlaced picture delivers each row once a pass, to be merged into what is there.
@@ -120,7 +125,7 @@ void OnEnd(png_structp png, png_infop)
 
 // libpng's progressive reader, unlike png_read_image, stops inflating at the first byte past
 // the last row, so pixel data that would inflate to gigabytes costs no more than the rows.
-bool Feed(png_structp png, png_infop info, PngChunkStream* chunks, const Picture* picture)
+bool Feed(png_structp png, png_infop info, PngChunkStream* chunks, Picture* picture)
 {
 	png_byte piece[16 * 1024];
 	if (setjmp(png_jmpbuf(png)))
@@ -133,6 +138,13 @@ bool Feed(png_structp png, png_infop info, PngChunkStream* chunks, const Picture
 	png_set_chunk_cache_max(png, kMaxCachedChunks);
 	png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
 	while (!picture->complete) {
+		if (picture->height != 0 && picture->bitmap == nullptr) {
+			if (!picture->Allocate())
+				return false;
+			// On with what libpng kept when it paused.
+			png_process_data(png, info, piece, 0);
+			continue;
+		}
 		const size_t count = chunks->ReadSome(piece, sizeof piece);
 		if (count == 0)
 			return false;
