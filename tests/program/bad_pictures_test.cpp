@@ -18,6 +18,7 @@
 #include <TranslationUtils.h>
 
 #include "PngBytes.h"
+#include "Sanitized.h"
 #include "TempFolder.h"
 #include "TextFiles.h"
 #include "ToolRun.h"
@@ -332,7 +333,9 @@ TEST_P(BadPicturesTest, TheCardIsDrawnWithThatPictureBoxBlackAndNothingElseChang
 		std::printf("%s, %s: peak %lld KiB, %lld KiB with the good pictures\n",
 			GetParam().name, picture.file, (long long)bad.result.peakKiB,
 			(long long)good.result.peakKiB);
-		EXPECT_LE(bad.result.peakKiB, good.result.peakKiB + kMemoryBoundKiB);
+		if (!kSanitized) {
+			EXPECT_LE(bad.result.peakKiB, good.result.peakKiB + kMemoryBoundKiB);
+		}
 	}
 }
 

@@ -15,6 +15,7 @@
 #include <TranslationUtils.h>
 #include <Bitmap.h>
 
+#include "Sanitized.h"
 #include "TempFolder.h"
 #include "TextFiles.h"
 #include "ToolRun.h"
@@ -294,8 +295,10 @@ TEST(RenderToolMemoryTest, AnyNumberOfStepsTakesTheSameMemory)
 	std::printf("peak: %lld KiB for 10 rounds, %lld KiB for 80, %lld KiB for 80 with their calls\n",
 		(long long)few.peakKiB, (long long)many.peakKiB, (long long)withCalls.peakKiB);
 	constexpr int64_t kBoundKiB = 8 * 1024;
-	EXPECT_LE(many.peakKiB, few.peakKiB + kBoundKiB);
-	EXPECT_LE(withCalls.peakKiB, few.peakKiB + kBoundKiB);
+	if (!kSanitized) {
+		EXPECT_LE(many.peakKiB, few.peakKiB + kBoundKiB);
+		EXPECT_LE(withCalls.peakKiB, few.peakKiB + kBoundKiB);
+	}
 
 	// Written a step at a time, the calls are all there: four moire pages a round.
 	const std::vector<std::string> calls = Lines(ReadText(folder.Path("calls.jsonl")));

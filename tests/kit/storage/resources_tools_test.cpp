@@ -15,6 +15,7 @@
 #include <ResourceContainer.h>
 
 #include "CommandRun.h"
+#include "Sanitized.h"
 #include "TempFolder.h"
 #include "ToolRun.h"
 
@@ -193,7 +194,9 @@ TEST_P(ResourceListerLargeFileTest, ReadsOnlyWhatItNeeds)
 	EXPECT_EQ(large.err, "plavora-reslist: " + path + ": " + GetParam().message + "\n");
 	std::printf("%s: peak %lld KiB, %lld KiB for a small file\n", GetParam().name,
 		(long long)large.peakKiB, (long long)small.peakKiB);
-	EXPECT_LE(large.peakKiB, small.peakKiB + 2 * 16 * 1024 + 4 * 1024);
+	if (!kSanitized) {
+		EXPECT_LE(large.peakKiB, small.peakKiB + 2 * 16 * 1024 + 4 * 1024);
+	}
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ResourceListerLargeFileTest, testing::ValuesIn(kLargeFiles),

@@ -12,21 +12,10 @@
 #include <Bitmap.h>
 #include <TranslationUtils.h>
 
+#include "Sanitized.h"
 #include "TempFolder.h"
 
 namespace {
-
-#if defined(__has_feature)
-#define PLAVORA_HAS_FEATURE(feature) __has_feature(feature)
-#else
-#define PLAVORA_HAS_FEATURE(feature) 0
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) \
-	|| PLAVORA_HAS_FEATURE(address_sanitizer) || PLAVORA_HAS_FEATURE(thread_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
 
 long AddressSpaceBytes()
 {
