@@ -1,9 +1,11 @@
 // The floor for start-up and click-to-frame on the real display: the least a program of ours can
 // do to show a full-screen frame through SDL. It opens the same borderless full-screen window the
-// kit opens, presents one black frame, and on each mouse-down presents a full frame again, the
-// way the kit presents: straight onto the window's surface when software rendering is asked for
-// (SDL_RENDER_DRIVER=software), else through a renderer and a streaming texture. With
-// PLAVORA_FRAME_TRACE=<file> it notes each frame and mouse-down as the kit does.
+// kit opens, presents one grey frame, and on each mouse-down or key press presents a full frame
+// again, dark and light grey in turn so that each input changes the screen (a black one would not
+// show on the black root of an X server), the way the kit presents:
+// straight onto the window's surface when software rendering is asked for
+// (SDL_RENDER_DRIVER=software), else through a renderer and a streaming texture. Alt+Q quits, as
+// in the kit. With PLAVORA_FRAME_TRACE=<file> it notes each frame and mouse-down as the kit does.
 
 #include <SDL.h>
 
@@ -61,26 +63,47 @@ bool SoftwareRenderingAsked()
 	return driver != nullptr && SDL_strcasecmp(driver, "software") == 0;
 }
 
-void PresentSurfaceFrame(SDL_Window* window)
+void PresentSurfaceFrame(SDL_Window* window, int frame)
 {
 	SDL_Surface* surface = SDL_GetWindowSurface(window);
 	if (surface == nullptr)
 		return;
-	SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+	const Uint8 level = frame % 2 == 0 ? 128 : 64;
+	SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, level, level, level));
 	SDL_UpdateWindowSurface(window);
 }
 
-// Presents a frame now and again on every mouse-down, until SDL is asked to quit.
-void PresentOnEveryClick(Trace& trace, const std::function<void()>& present)
+bool IsModifier(SDL_Keycode key)
 {
-	present();
+	switch (key) {
+		case SDLK_LALT: case SDLK_RALT: case SDLK_LCTRL: case SDLK_RCTRL: case SDLK_LSHIFT:
+		case SDLK_RSHIFT: case SDLK_LGUI: case SDLK_RGUI:
+			return true;
+		default:
+			return false;
+	}
+}
+
+// Presents a frame now and again on every mouse-down or key press (a modifier alone is no
+// input), frames 0, 1, 2, ..., until SDL is asked to quit or Alt+Q is pressed.
+void PresentOnEveryInput(Trace& trace, const std::function<void(int)>& present)
+{
+	int frame = 0;
+	present(frame);
 	trace.Note("frame");
 	SDL_Event event;
 	while (SDL_WaitEvent(&event) == 1 && event.type != SDL_QUIT) {
-		if (event.type != SDL_MOUSEBUTTONDOWN)
+		if (event.type == SDL_KEYDOWN) {
+			if (event.key.repeat != 0 || IsModifier(event.key.keysym.sym))
+				continue;
+			if (event.key.keysym.sym == SDLK_q && (event.key.keysym.mod & KMOD_ALT) != 0)
+				break;
+		} else if (event.type == SDL_MOUSEBUTTONDOWN) {
+			trace.Note("mouse-down");
+		} else {
 			continue;
-		trace.Note("mouse-down");
-		present();
+		}
+		present(++frame);
 		trace.Note("frame");
 	}
 }
@@ -89,7 +112,7 @@ int RunOnWindowSurface(SDL_Window* window, Trace& trace)
 {
 	// As the kit does: the window's own surface, not an OpenGL texture standing in for it.
 	SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-	PresentOnEveryClick(trace, [window] { PresentSurfaceFrame(window); });
+	PresentOnEveryInput(trace, [window](int frame) { PresentSurfaceFrame(window, frame); });
 	SDL_DestroyWindow(window);
 	SDL_Quit();
 	return 0;
@@ -126,8 +149,11 @@ int main(int, char**)
 		std::fprintf(stderr, "plavora_bare_sdl: %s\n", SDL_GetError());
 		return 1;
 	}
-	const std::vector<Uint32> black(size_t(width) * height, 0xff000000u);
-	PresentOnEveryClick(trace, [&] { PresentFrame(renderer, texture, black, width); });
+	const std::vector<Uint32> light(size_t(width) * height, 0xff808080u);
+	const std::vector<Uint32> dark(size_t(width) * height, 0xff404040u);
+	PresentOnEveryInput(trace, [&](int frame) {
+		PresentFrame(renderer, texture, frame % 2 == 0 ? light : dark, width);
+	});
 	SDL_DestroyTexture(texture);
 	SDL_DestroyRenderer(renderer);
 	SDL_DestroyWindow(window);
