@@ -70,6 +70,47 @@ Rgb OverWhite(uint32 argb)
 	return {over(int32(argb >> 16 & 0xff)), over(int32(argb >> 8 & 0xff)), over(int32(argb & 0xff))};
 }
 
+constexpr const char* kManualPages[] = {"plavora.1", "plavora-render.1"};
+
+// The project's version, as the build was configured with it.
+std::string ProjectVersion()
+{
+	const std::regex version("^CMAKE_PROJECT_VERSION:STATIC=(.*)$");
+	for (const std::string& line : Lines(ReadText(kBuildFolder + "/CMakeCache.txt"))) {
+		std::smatch match;
+		if (std::regex_match(line, match, version))
+			return match[1];
+	}
+	return "";
+}
+
+// A manual page's source with roff's escaped hyphens as plain ones, as a reader sees them.
+std::string ManualText(const std::string& path)
+{
+	std::string text = ReadText(path);
+	for (size_t at = text.find("\\-"); at != std::string::npos; at = text.find("\\-", at))
+		text.replace(at, 2, "-");
+	return text;
+}
+
+// What a --help text offers: every word that starts with a hyphen (-h, --size), and every
+// step that starts a line of its own ("  press:NAME" gives "press:").
+std::set<std::string> HelpWords(const std::string& help)
+{
+	std::set<std::string> words;
+	const std::regex option(R"((?:^|[\s\[|,])(--?[a-z][a-z-]*))");
+	const std::regex step(R"(^\s+([a-z]+:)[A-Z])");
+	for (const std::string& line : Lines(help)) {
+		for (auto it = std::sregex_iterator(line.begin(), line.end(), option);
+			 it != std::sregex_iterator(); ++it)
+			words.insert((*it)[1]);
+		std::smatch match;
+		if (std::regex_search(line, match, step))
+			words.insert(match[1]);
+	}
+	return words;
+}
+
 uint32 ArgbOf(uint8 index)
 {
 	const rgb_color color = kit::SystemColorMap()[index];
@@ -107,6 +148,10 @@ TEST_F(InstallTest, PutsTheProgramTheDesktopEntryAndTheIconsUnderThePrefix)
 		EXPECT_TRUE(std::filesystem::is_regular_file(Installed(IconPath(side)))) << side;
 	EXPECT_TRUE(std::filesystem::is_regular_file(
 		Installed("/usr/share/icons/hicolor/scalable/apps/plavora.svg")));
+	for (const char* page : kManualPages) {
+		EXPECT_TRUE(std::filesystem::is_regular_file(Installed("/usr/share/man/man1/") + page))
+			<< page;
+	}
 	// The build's own tools stay in the build.
 	EXPECT_FALSE(std::filesystem::exists(Installed("/usr/bin/plavora-rescomp")));
 	EXPECT_FALSE(std::filesystem::exists(Installed("/usr/bin/plavora-reslist")));
@@ -227,6 +272,41 @@ TEST_F(InstallTest, TheInstalledDesktopEntryValidates)
 	const std::string text = ReadText(entry);
 	for (const char* line : {"Name=Plavora", "Exec=plavora", "Icon=plavora", "Type=Application"})
 		EXPECT_NE(text.find(std::string("\n") + line + "\n"), std::string::npos) << line;
+}
+
+TEST_F(InstallTest, TheManualPagesFormatWithoutAWarningAndCarryTheVersion)
+{
+	for (const char* page : kManualPages) {
+		const std::string path = Installed(std::string("/usr/share/man/man1/") + page);
+		ASSERT_TRUE(std::filesystem::is_regular_file(path)) << page;
+		const CommandResult result
+			= RunCommand({"groff", "-man", "-ww", "-z", "-Tutf8", path}, {{"LC_ALL", "C.UTF-8"}});
+		EXPECT_EQ(result.exitCode, 0) << page;
+		EXPECT_EQ(result.out + result.err, "") << page;
+		const std::vector<std::string> lines = Lines(ReadText(path));
+		ASSERT_FALSE(lines.empty()) << page;
+		EXPECT_NE(lines[0].find("\"Plavora " + ProjectVersion() + "\""), std::string::npos)
+			<< page << ": " << lines[0];
+	}
+}
+
+// Every option and step that a program's --help lists is described in its manual page.
+TEST_F(InstallTest, TheManualPagesDescribeEveryOptionTheProgramsList)
+{
+	for (const char* program : {"plavora", "plavora-render"}) {
+		const std::string page
+			= ManualText(Installed(std::string("/usr/share/man/man1/") + program + ".1"));
+		ASSERT_FALSE(page.empty()) << program;
+		// No display is needed, nor opened, for the help.
+		const CommandResult help = RunCommand(
+			{"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", Installed("/usr/bin/") + program,
+				"--help"});
+		ASSERT_EQ(help.exitCode, 0) << program << ": " << help.err;
+		const std::set<std::string> words = HelpWords(help.out);
+		EXPECT_GE(words.size(), 3u) << help.out;
+		for (const std::string& word : words)
+			EXPECT_NE(page.find(word), std::string::npos) << program << ".1 lacks " << word;
+	}
 }
 
 TEST_F(InstallTest, TheInstalledRenderToolFindsThePictures)
