@@ -70,6 +70,7 @@ Rgb OverWhite(uint32 argb)
 	return {over(int32(argb >> 16 & 0xff)), over(int32(argb >> 8 & 0xff)), over(int32(argb & 0xff))};
 }
 
+constexpr const char* kMetainfo = "org.example.plavora.metainfo.xml";
 constexpr const char* kManualPages[] = {"plavora.1", "plavora-render.1"};
 
 // The project's version, as the build was configured with it.
@@ -272,6 +273,24 @@ TEST_F(InstallTest, TheInstalledDesktopEntryValidates)
 	const std::string text = ReadText(entry);
 	for (const char* line : {"Name=Plavora", "Exec=plavora", "Icon=plavora", "Type=Application"})
 		EXPECT_NE(text.find(std::string("\n") + line + "\n"), std::string::npos) << line;
+}
+
+// Software centres find the component by its metadata, and the desktop entry by its launchable.
+TEST_F(InstallTest, TheInstalledMetadataValidatesWithTheDesktopEntryItLaunches)
+{
+	const std::string metainfo = Installed("/usr/share/metainfo/" + std::string(kMetainfo));
+	ASSERT_TRUE(std::filesystem::is_regular_file(metainfo));
+	const CommandResult tree = RunCommand(
+		{"appstreamcli", "validate-tree", "--pedantic", "--no-net", fRoot.Path()});
+	EXPECT_EQ(tree.exitCode, 0) << tree.out << tree.err;
+	const std::string text = ReadText(metainfo);
+	EXPECT_NE(text.find("<launchable type=\"desktop-id\">plavora.desktop</launchable>"),
+		std::string::npos);
+	// The newest release is the one built.
+	const std::regex release(R"re(<release version="([^"]+)")re");
+	std::smatch match;
+	ASSERT_TRUE(std::regex_search(text, match, release));
+	EXPECT_EQ(match[1], ProjectVersion());
 }
 
 TEST_F(InstallTest, TheManualPagesFormatWithoutAWarningAndCarryTheVersion)
