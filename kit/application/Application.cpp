@@ -11,6 +11,7 @@
 #include <Font.h>
 #include <KitMessages.h>
 #include <LooperRegistry.h>
+#include <MainMonitor.h>
 #include <Painter.h>
 #include <Window.h>
 
@@ -47,7 +48,7 @@ status_t BApplication::Init(const char* signature)
 	fSignature = signature != nullptr ? signature : "";
 	std::string failure;
 	// The fonts load while the window opens.
-	fDisplay = kit::DriverTable::Open(&failure, PrepareFonts);
+	fDisplay = kit::DriverTable::Open(kit::MainMonitor(), &failure, PrepareFonts);
 	if (fDisplay == nullptr) {
 		std::fprintf(stderr, "plavora: cannot open the display: %s\n", failure.c_str());
 		return B_ERROR;

@@ -39,7 +39,7 @@ void DriverTable::Choose(Display* display)
 	table.chosen = display;
 }
 
-std::shared_ptr<Display> DriverTable::Open(std::string* failure,
+std::shared_ptr<Display> DriverTable::Open(int32 monitor, std::string* failure,
 	const std::function<void()>& meanwhile)
 {
 	Table& table = TheTable();
@@ -53,13 +53,38 @@ std::shared_ptr<Display> DriverTable::Open(std::string* failure,
 	std::string reasons;
 	for (const DisplayDriver& driver : drivers) {
 		std::string why;
-		if (std::unique_ptr<Display> display = driver.open(&why, meanwhile))
+		if (std::unique_ptr<Display> display = driver.open(monitor, &why, meanwhile))
 			return display;
 		reasons += (reasons.empty() ? "" : "; ") + why;
 	}
 	if (failure != nullptr)
 		*failure = drivers.empty() ? "no display driver" : reasons;
 	return nullptr;
+}
+
+bool DriverTable::ListMonitors(std::vector<MonitorInfo>* monitors, std::string* failure)
+{
+	Table& table = TheTable();
+	std::vector<DisplayDriver> drivers;
+	{
+		std::lock_guard<std::mutex> lock(table.lock);
+		drivers = table.drivers;
+	}
+	std::string reasons;
+	for (const DisplayDriver& driver : drivers) {
+		if (driver.listMonitors == nullptr)
+			continue;
+		std::string why;
+		std::vector<MonitorInfo> found;
+		if (driver.listMonitors(&found, &why) && !found.empty()) {
+			*monitors = std::move(found);
+			return true;
+		}
+		reasons += (reasons.empty() ? "" : "; ") + why;
+	}
+	if (failure != nullptr)
+		*failure = reasons.empty() ? "no display driver lists monitors" : reasons;
+	return false;
 }
 
 }  // namespace kit

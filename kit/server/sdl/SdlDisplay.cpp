@@ -12,6 +12,7 @@
 #include <SdlDisplayLoss.h>
 #include <SdlDisplayMode.h>
 #include <SdlDisplayVideo.h>
+#include <SdlMonitors.h>
 
 namespace kit {
 
@@ -50,19 +51,32 @@ private:
 	std::thread fThread;
 };
 
+std::unique_ptr<Display> OpenOnMonitor(int32 monitor, std::string* failure,
+	const std::function<void()>& meanwhile)
+{
+	return SdlDisplay::Open(failure, meanwhile, monitor);
+}
+
 // The real screen is the driver every program that links this one tries.
-[[maybe_unused]] const bool sAdded = DriverTable::Add(DisplayDriver{"sdl", SdlDisplay::Open});
+[[maybe_unused]] const bool sAdded
+	= DriverTable::Add(DisplayDriver{"sdl", OpenOnMonitor, SdlDisplay::ListMonitors});
 
 }  // namespace
 
 std::unique_ptr<Display> SdlDisplay::Open(std::string* failure,
-	const std::function<void()>& meanwhile)
+	const std::function<void()>& meanwhile, int32 monitor)
 {
 	if (!StartSdlVideo(failure))
 		return nullptr;
+	// Before meanwhile starts: the placement may start SDL's video again.
+	SdlPlacement placement;
+	if (!PlaceOnMonitor(monitor, &placement, failure)) {
+		StopSdlVideo();
+		return nullptr;
+	}
 	WorkMeanwhile work(meanwhile);
 	EndTheProcessWhenTheDisplayIsLost();
-	SDL_Window* window = OpenFullScreenWindow(WindowTitle(), failure);
+	SDL_Window* window = OpenFullScreenWindow(WindowTitle(), placement.display, failure);
 	if (window == nullptr) {
 		StopSdlVideo();
 		return nullptr;
@@ -73,11 +87,27 @@ std::unique_ptr<Display> SdlDisplay::Open(std::string* failure,
 		StopSdlVideo();
 		return nullptr;
 	}
-	return std::unique_ptr<Display>(new SdlDisplay(window, std::move(presenter)));
+	return std::unique_ptr<Display>(
+		new SdlDisplay(window, placement.x11Output, std::move(presenter)));
 }
 
-SdlDisplay::SdlDisplay(SDL_Window* window, std::unique_ptr<SdlPresenter> presenter)
+bool SdlDisplay::ListMonitors(std::vector<MonitorInfo>* monitors, std::string* failure)
+{
+	if (!StartSdlVideo(failure))
+		return false;
+	monitors->clear();
+	for (const SdlMonitor& monitor : ReadSdlMonitors())
+		monitors->push_back(monitor.info);
+	StopSdlVideo();
+	if (monitors->empty())
+		*failure = "SDL sees no display";
+	return !monitors->empty();
+}
+
+SdlDisplay::SdlDisplay(SDL_Window* window, unsigned long x11Output,
+	std::unique_ptr<SdlPresenter> presenter)
 	: fWindow(window),
+	  fX11Output(x11Output),
 	  fPresenter(std::move(presenter)),
 	  fWakeEvent(SDL_RegisterEvents(1))
 {
@@ -248,7 +278,7 @@ void SdlDisplay::HandleKey(const SDL_Event& event)
 void SdlDisplay::ReadMode()
 {
 	const ScreenMode mode =
-		ReadScreenMode(fWindow, fPresenter->Renderer(), fPresenter->ColorSpace());
+		ReadScreenMode(fWindow, fPresenter->Renderer(), fPresenter->ColorSpace(), fX11Output);
 	int32 pointsWide = 0, pointsHigh = 0;
 	SDL_GetWindowSize(fWindow, &pointsWide, &pointsHigh);
 	if (pointsWide > 0 && pointsHigh > 0)

@@ -5,9 +5,11 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include <Display.h>
 #include <FrameTrace.h>
+#include <MonitorInfo.h>
 #include <SdlInputTranslator.h>
 #include <SdlPointerHider.h>
 #include <SdlPresenter.h>
@@ -19,7 +21,8 @@ union SDL_Event;
 
 namespace kit {
 
-// The real screen: one borderless full-screen window on the main screen, through SDL2. Events
+// The real screen: one borderless full-screen window on the main screen, through SDL2: the
+// monitor asked for, or the desktop's main one (under X11, that of DISPLAY's screen). Events
 // are pumped and frames shown on the application's thread, as SDL wants; the windows' threads
 // only mark the screen changed and wake that thread.
 class SdlDisplay : public Display {
@@ -30,7 +33,9 @@ public:
 	// since starting that may fork a helper (the D-Bus session launcher), and a fork while
 	// another thread holds a lock can leave the child stuck before it runs the helper.
 	static std::unique_ptr<Display> Open(std::string* failure,
-		const std::function<void()>& meanwhile = {});
+		const std::function<void()>& meanwhile = {}, int32 monitor = B_DEFAULT_MONITOR);
+	// The monitors SDL sees, the way Open counts them; SDL's video is started and stopped again.
+	static bool ListMonitors(std::vector<MonitorInfo>* monitors, std::string* failure);
 	~SdlDisplay() override;
 
 	void WaitForEvents(int32 timeoutMs) override;
@@ -40,7 +45,8 @@ public:
 	void TitleChanged(const std::string& title) override;
 
 private:
-	SdlDisplay(SDL_Window* window, std::unique_ptr<SdlPresenter> presenter);
+	SdlDisplay(SDL_Window* window, unsigned long x11Output,
+		std::unique_ptr<SdlPresenter> presenter);
 
 	int32 WaitTime(int32 timeoutMs) const;
 	void HandleEvent(const SDL_Event& event);
@@ -52,6 +58,8 @@ private:
 	void ApplyTitle();
 
 	SDL_Window* fWindow;
+	// The RandR output of the monitor the window covers, or 0 (SdlX11Screen).
+	unsigned long fX11Output;
 	std::unique_ptr<SdlPresenter> fPresenter;
 	SdlInputTranslator fInput;
 	SdlPointerHider fPointer;

@@ -49,12 +49,13 @@ color_space ColorSpaceForPixelFormat(uint32 format)
 	}
 }
 
-ScreenMode ReadScreenMode(SDL_Window* window, SDL_Renderer* renderer, color_space presenterSpace)
+ScreenMode ReadScreenMode(SDL_Window* window, SDL_Renderer* renderer, color_space presenterSpace,
+	unsigned long x11Output)
 {
 	ScreenMode mode;
 	// Under X11 the screen's own size: without a window manager nobody resizes the window
 	// when the screen changes mode.
-	if (!ReadX11ScreenSize(window, &mode.width, &mode.height)
+	if (!ReadX11ScreenSize(window, x11Output, &mode.width, &mode.height)
 		&& (renderer == nullptr
 			|| SDL_GetRendererOutputSize(renderer, &mode.width, &mode.height) != 0))
 		SDL_GetWindowSizeInPixels(window, &mode.width, &mode.height);

@@ -125,16 +125,28 @@ void StopSdlVideo()
 	SDL_Quit();
 }
 
-SDL_Window* OpenFullScreenWindow(const char* title, std::string* failure)
+bool RestartSdlVideoOnX11Screen(const std::string& display, std::string* failure)
+{
+	SDL_QuitSubSystem(SDL_INIT_VIDEO);
+	setenv("DISPLAY", display.c_str(), 1);
+	// Without RandR SDL lists DISPLAY's screen alone.
+	SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_XRANDR, "0", SDL_HINT_OVERRIDE);
+	if (StartDriver("x11"))
+		return true;
+	*failure = "SDL could not start video on X screen " + display + ": " + SDL_GetError();
+	return false;
+}
+
+SDL_Window* OpenFullScreenWindow(const char* title, int32 display, std::string* failure)
 {
 	SDL_DisplayMode desktop;
-	if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) {
+	if (SDL_GetDesktopDisplayMode(display, &desktop) != 0) {
 		*failure = std::string("SDL could not read the desktop's mode: ") + SDL_GetError();
 		return nullptr;
 	}
 	// FULLSCREEN_DESKTOP covers the screen at the mode it has; it never changes the mode.
-	SDL_Window* window = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED_DISPLAY(0),
-		SDL_WINDOWPOS_UNDEFINED_DISPLAY(0), desktop.w, desktop.h,
+	SDL_Window* window = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED_DISPLAY(display),
+		SDL_WINDOWPOS_UNDEFINED_DISPLAY(display), desktop.w, desktop.h,
 		SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALLOW_HIGHDPI);
 	if (window == nullptr) {
 		*failure = std::string("SDL could not open a window: ") + SDL_GetError();

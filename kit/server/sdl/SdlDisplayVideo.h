@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <SupportDefs.h>
+
 struct SDL_Window;
 
 namespace kit {
@@ -13,8 +15,13 @@ namespace kit {
 bool StartSdlVideo(std::string* failure);
 void StopSdlVideo();
 
-// One borderless full-screen window on display 0, at the desktop's mode, in physical pixels;
-// from then on, losing its display ends the process (SdlDisplayLoss).
-SDL_Window* OpenFullScreenWindow(const char* title, std::string* failure);
+// SDL's video again, under X11 on one screen of the X server alone, as one display: display
+// names it (":1.1"), and becomes the process's DISPLAY, so that what the program starts opens
+// there too. Only while no other thread runs.
+bool RestartSdlVideoOnX11Screen(const std::string& display, std::string* failure);
+
+// One borderless full-screen window on SDL's display, at the desktop's mode, in physical
+// pixels; from then on, losing its display ends the process (SdlDisplayLoss).
+SDL_Window* OpenFullScreenWindow(const char* title, int32 display, std::string* failure);
 
 }  // namespace kit

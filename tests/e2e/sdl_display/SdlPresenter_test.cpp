@@ -59,7 +59,7 @@ protected:
 			unsetenv("SDL_RENDER_DRIVER");
 		std::string failure;
 		ASSERT_TRUE(kit::StartSdlVideo(&failure)) << failure;
-		fWindow = kit::OpenFullScreenWindow("presenter test", &failure);
+		fWindow = kit::OpenFullScreenWindow("presenter test", 0, &failure);
 		ASSERT_NE(fWindow, nullptr) << failure;
 		if (GetParam().throughRenderer) {
 			auto rendered = std::make_unique<kit::SdlRendererPresenter>();
@@ -156,7 +156,7 @@ TEST(SdlPresenterChoiceTest, WithNoRendererNamedSoftwareRenderingGoesOntoTheWind
 	unsetenv("SDL_RENDER_DRIVER");
 	std::string failure;
 	ASSERT_TRUE(kit::StartSdlVideo(&failure)) << failure;
-	SDL_Window* window = kit::OpenFullScreenWindow("test", &failure);
+	SDL_Window* window = kit::OpenFullScreenWindow("test", 0, &failure);
 	ASSERT_NE(window, nullptr) << failure;
 	std::unique_ptr<kit::SdlPresenter> presenter = kit::SdlPresenter::Open(window, &failure);
 	ASSERT_NE(presenter, nullptr) << failure;
