@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "AppWindow.h"
 
 #include <Alert.h>

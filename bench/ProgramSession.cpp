@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ProgramSession.h"
 
 #include <DriverTable.h>

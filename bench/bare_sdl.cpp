@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor for start-up and click-to-frame on the real display: the least a program of ours can
 // do to show a full-screen frame through SDL. It opens the same borderless full-screen window the
 // kit opens, presents one grey frame, and on each mouse-down or key press presents a full frame

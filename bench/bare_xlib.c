@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The physical floor of putting a full-screen frame on an X server: no toolkit, no window
 // manager involvement, no copy. It maps one override-redirect window covering the screen, puts
 // a prepared frame into it through MIT-SHM as soon as it is mapped, and on each mouse-down or

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Latency of the real display under Xvfb: from process start to the first frame presented, and
 from a click to the next frame presented, as medians over several runs and clicks per size.
 

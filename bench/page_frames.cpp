@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every page of the program drawn and composed on the headless display, beside the floor: one
 // pass writing every pixel of a framebuffer of the same size, measured in the same run.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Peak resident memory of Plavora at 1600 x 1200 and 3840 x 2160: the render tool walking
 through every screen, and the real program under Xvfb (SDL's software renderer) clicked
 through every screen, each against the target of three framebuffers of the screen plus 40 MB.

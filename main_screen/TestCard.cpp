@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MainView::Draw: the test card behind the button panel.
 
 #include "MainView.h"

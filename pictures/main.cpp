@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws the two test card pictures for one screen size into a folder:
 //   picture_generator <folder> <screen width> <screen height>
 // writes <folder>/Main_Colorfade_WxH.png and <folder>/Main_Brightness_WxH.png.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Attaches the identity resources to plavora in a section of its own after every link; a new
 # container relinks the program. Included by the folder that defines plavora, after
 # resources/: CMake takes a target's post-build steps only in that folder.

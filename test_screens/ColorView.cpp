@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ColorView.h"
 
 #include "AppWindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "GeometryView.h"
 
 #include "AppWindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "MoireView.h"
 
 #include "AppWindow.h"

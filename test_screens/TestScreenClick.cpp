@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "TestScreenClick.h"
 
 #include <InterfaceDefs.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ProgramLauncher.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "AlertLayout.h"
 
 #include <algorithm>

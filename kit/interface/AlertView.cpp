@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "AlertView.h"
 
 #include <InfoIcon.h>

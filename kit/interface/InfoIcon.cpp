@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "InfoIcon.h"
 
 #include <View.h>

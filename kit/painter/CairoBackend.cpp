@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CairoBackend.h"
 
 #include <cairo.h>

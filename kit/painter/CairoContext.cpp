@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CairoContext.h"
 
 #include <cairo.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CairoText.h"
 
 #include <cairo-ft.h>

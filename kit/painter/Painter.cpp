@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Painter.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PendingFills.h"
 
 #include <algorithm>

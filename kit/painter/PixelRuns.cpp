@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PixelRuns.h"
 
 #include <algorithm>

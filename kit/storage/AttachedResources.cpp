@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "AttachedResources.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ResourceContainer.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The set of translators that turn files into kit objects. The kit has one, for PNG pictures,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A point in 32-bit float coordinates; a coordinate names a pixel centre.

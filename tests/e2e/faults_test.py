@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Plavora when things go wrong around it: the X server goes away under it, or a quit signal
 comes while thousands of clicks wait to be handled."""
 import os

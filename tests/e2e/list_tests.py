@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Prints the id of every test in a test module, one a line, for CTest to register."""
 import sys
 import unittest

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """A change of the screen's mode while Plavora runs, made with RandR and no window manager:
 the screen shows what the render tool shows after the same change."""
 import os

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The real display, end to end: the pattern program in Xvfb, clicked and typed at for real."""
 import os
 import signal

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Plavora itself in a real X window: real clicks and keys through every screen, each capture
 equal to what the render tool shows after the same steps."""
 import os

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Plavora as a native Wayland client of a real compositor: weston nested in Xvfb (its x11 back
 end, pixman renderer) at output scale 1 and 2, clicked and typed at through Xvfb, its output
 captured from the X window weston draws into; and weston's headless back end, which has no seat,

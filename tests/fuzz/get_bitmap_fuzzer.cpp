@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer: arbitrary bytes as a picture file for BTranslationUtils::GetBitmap.
 #include "FuzzTargets.h"
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes the get_bitmap seeds that carry ancillary chunks into corpus/get_bitmap/.
 
 Each is the six-pixel picture of the translation tests (red, green, blue; half-transparent

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer: arbitrary bytes as a file with attached resources.
 #include "FuzzTargets.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -21,7 +22,7 @@
 #include "TempFolder.h"
 #include "TextFiles.h"
 
-// What cmake --install and cpack make of the build tree.
+// What cmake --install makes of the build tree, and what dpkg-buildpackage makes of the sources.
 namespace {
 
 const std::string kBuildFolder = PLAVORA_BIN_DIR "/..";
@@ -353,51 +354,141 @@ TEST_F(InstallTest, TheInstalledRenderToolFindsThePictures)
 	EXPECT_EQ(pictures, 2) << calls.substr(0, 2000);
 }
 
-TEST(DebianPackageTest, HoldsTheStrippedProgramWithItsResourcesAndDependsOnWhatItLinks)
-{
-	TempFolder output;
-	ASSERT_TRUE(output.IsValid());
-	const CommandResult packed = RunCommand(
-		{"cpack", "--config", kBuildFolder + "/CPackConfig.cmake", "-B", output.Path()}, {}, 110);
-	ASSERT_EQ(packed.exitCode, 0) << packed.out << packed.err;
-	std::string package;
-	for (const auto& entry : std::filesystem::directory_iterator(output.Path())) {
-		if (entry.path().extension() == ".deb")
-			package = entry.path().string();
+// The package that dpkg-buildpackage made from a clean copy of the tree, named by PLAVORA_DEB:
+// CI builds it and runs these tests on it. Without a package there is nothing to check.
+class DebianPackageTest : public testing::Test {
+protected:
+	void SetUp() override
+	{
+		const char* package = std::getenv("PLAVORA_DEB");
+		if (package == nullptr || *package == '\0')
+			GTEST_SKIP() << "PLAVORA_DEB names no package made by dpkg-buildpackage";
+		fPackage = package;
+		ASSERT_TRUE(fRoot.IsValid());
+		const CommandResult unpacked = RunCommand({"dpkg-deb", "--extract", fPackage, fRoot.Path()});
+		ASSERT_EQ(unpacked.exitCode, 0) << unpacked.err;
 	}
-	ASSERT_FALSE(package.empty()) << packed.out;
 
-	const CommandResult contents = RunCommand({"dpkg-deb", "--contents", package});
+	std::string Field(const std::string& name) const
+	{
+		const CommandResult field = RunCommand({"dpkg-deb", "--field", fPackage, name});
+		EXPECT_EQ(field.exitCode, 0) << field.err;
+		return field.out;
+	}
+
+	std::string Unpacked(const std::string& path) const { return fRoot.Path() + path; }
+
+	std::string fPackage;
+	TempFolder fRoot;
+};
+
+TEST_F(DebianPackageTest, HoldsTheProgramsTheirPagesPicturesAndDesktopFilesUnderUsr)
+{
+	const CommandResult contents = RunCommand({"dpkg-deb", "--contents", fPackage});
 	ASSERT_EQ(contents.exitCode, 0) << contents.err;
-	const std::string paths[] = {"/usr/bin/plavora", "/usr/share/applications/plavora.desktop",
-		IconPath(16), IconPath(128)};
+	std::vector<std::string> paths = {"/usr/bin/plavora", "/usr/bin/plavora-render",
+		"/usr/share/man/man1/plavora.1.gz", "/usr/share/man/man1/plavora-render.1.gz",
+		"/usr/share/applications/plavora.desktop", "/usr/share/metainfo/" + std::string(kMetainfo),
+		"/usr/share/icons/hicolor/scalable/apps/plavora.svg", "/usr/share/doc/plavora/copyright",
+		"/usr/share/doc/plavora/changelog.gz",
+		"/usr/share/plavora/Screens/Main_Colorfade_1024x768.png",
+		"/usr/share/plavora/Screens/Main_Brightness_1600x1200.png"};
+	for (int32 side : kIconSides)
+		paths.push_back(IconPath(side));
 	for (const std::string& path : paths)
 		EXPECT_NE(contents.out.find(" ." + path + "\n"), std::string::npos) << path;
-
-	const CommandResult unpacked
-		= RunCommand({"dpkg-deb", "--extract", package, output.Path("root")});
-	ASSERT_EQ(unpacked.exitCode, 0) << unpacked.err;
-	BResources resources(output.Path("root/usr/bin/plavora").c_str());
-	EXPECT_EQ(resources.InitCheck(), B_OK) << "the packaged program: " << resources.Problem();
-	EXPECT_EQ(resources.CountResources(), 6);
-
-	const CommandResult depends = RunCommand({"dpkg-deb", "--field", package, "Depends"});
-	ASSERT_EQ(depends.exitCode, 0) << depends.err;
-	EXPECT_TRUE(PackageNames(depends.out).count("fonts-dejavu-core")) << depends.out;
-	// Every library the program names must come from a package the package depends on. With
-	// a merged /usr a library may be registered under /usr/lib while the loader finds /lib.
-	const CommandResult owners = RunCommand({"sh", "-c",
-		"readelf -d \"$1\" | sed -n 's/.*(NEEDED).*\\[\\(.*\\)\\]/\\1/p' | while read name; do "
-		"path=$(ldd \"$1\" | sed -n \"s|^[[:space:]]*$name => \\([^ ]*\\) .*|\\1|p\"); "
-		"dpkg -S \"$path\" 2>/dev/null || dpkg -S \"/usr$path\" 2>/dev/null || echo \"?: $name\"; "
-		"done | cut -d: -f1 | sort -u",
-		"owners", kBuildFolder + "/bin/plavora"});
-	ASSERT_EQ(owners.exitCode, 0) << owners.err;
-	const std::vector<std::string> packages = Lines(owners.out);
-	const std::set<std::string> depended = PackageNames(depends.out);
-	EXPECT_GE(packages.size(), 4u) << owners.out;
-	for (const std::string& owner : packages) {
-		EXPECT_NE(owner, "?") << owners.out;
-		EXPECT_TRUE(depended.count(owner)) << owner << " is missing from Depends: " << depends.out;
+	int32 files = 0;
+	for (const std::string& line : Lines(contents.out)) {
+		const size_t at = line.find(" ./");
+		ASSERT_NE(at, std::string::npos) << line;
+		const std::string path = line.substr(at + 2);
+		EXPECT_TRUE(path == "/" || path.starts_with("/usr/")) << path;
+		EXPECT_EQ(path.find("plavora-res"), std::string::npos) << path;
+		EXPECT_EQ(path.find("plavora-iconpng"), std::string::npos) << path;
+		files += line[0] == '-';
 	}
+	// The programs, two pages, the desktop entry, the metadata, six icons, eight pictures,
+	// the copyright and the changelog.
+	EXPECT_EQ(files, 2 + 2 + 2 + 6 + 8 + 2) << contents.out;
+}
+
+TEST_F(DebianPackageTest, TheProgramIsStrippedAndHardenedAndKeepsItsResources)
+{
+	const std::string program = Unpacked("/usr/bin/plavora");
+	BResources resources(program.c_str());
+	ASSERT_EQ(resources.InitCheck(), B_OK) << "the packaged program: " << resources.Problem();
+	BResources built((kBuildFolder + "/bin/plavora").c_str());
+	ASSERT_EQ(built.InitCheck(), B_OK) << built.Problem();
+	EXPECT_EQ(resources.CountResources(), built.CountResources());
+	size_t length = 0;
+	const void* signature = resources.LoadResource('MIMS', "BEOS:APP_SIG", &length);
+	ASSERT_NE(signature, nullptr);
+	EXPECT_STREQ(static_cast<const char*>(signature), "application/x-vnd.Kesh-Plavora");
+
+	for (const std::string& binary : {program, Unpacked("/usr/bin/plavora-render")}) {
+		const CommandResult sections = RunCommand({"readelf", "--section-headers", "--wide", binary});
+		ASSERT_EQ(sections.exitCode, 0) << sections.err;
+		EXPECT_EQ(sections.out.find(" .symtab "), std::string::npos) << binary;
+		EXPECT_EQ(sections.out.find(" .debug_info "), std::string::npos) << binary;
+		// Relocations read-only after start, all bound at start, position independent, and
+		// the stack protector in use.
+		const CommandResult segments = RunCommand({"readelf", "--program-headers", "--wide", binary});
+		EXPECT_NE(segments.out.find("GNU_RELRO"), std::string::npos) << binary;
+		const CommandResult dynamic = RunCommand({"readelf", "--dynamic", "--wide", binary});
+		EXPECT_NE(dynamic.out.find("BIND_NOW"), std::string::npos) << dynamic.out;
+		EXPECT_NE(dynamic.out.find("PIE"), std::string::npos) << dynamic.out;
+		const CommandResult symbols = RunCommand({"readelf", "--dyn-syms", "--wide", binary});
+		EXPECT_NE(symbols.out.find("__stack_chk_fail"), std::string::npos) << binary;
+	}
+}
+
+// Every library the programs name comes from a package the package depends on, at least at
+// the version the build saw; and the font they draw their text in.
+TEST_F(DebianPackageTest, DependsOnEveryLibraryItLinksWithAVersion)
+{
+	const std::string depends = Field("Depends");
+	const std::set<std::string> depended = PackageNames(depends);
+	EXPECT_TRUE(depended.count("fonts-dejavu-core")) << depends;
+	std::istringstream items(depends);
+	for (std::string item; std::getline(items, item, ',');) {
+		if (item.find("fonts-dejavu-core") == std::string::npos)
+			EXPECT_NE(item.find("(>= "), std::string::npos) << "no version: " << item;
+	}
+	for (const std::string& binary :
+		{Unpacked("/usr/bin/plavora"), Unpacked("/usr/bin/plavora-render")}) {
+		// With a merged /usr a library may be registered under /usr/lib while the loader
+		// finds /lib.
+		const CommandResult owners = RunCommand({"sh", "-c",
+			"readelf -d \"$1\" | sed -n 's/.*(NEEDED).*\\[\\(.*\\)\\]/\\1/p' | while read name; do "
+			"path=$(ldd \"$1\" | sed -n \"s|^[[:space:]]*$name => \\([^ ]*\\) .*|\\1|p\"); "
+			"dpkg -S \"$path\" 2>/dev/null || dpkg -S \"/usr$path\" 2>/dev/null || echo \"?: $name\"; "
+			"done | cut -d: -f1 | sort -u",
+			"owners", binary});
+		ASSERT_EQ(owners.exitCode, 0) << owners.err;
+		const std::vector<std::string> packages = Lines(owners.out);
+		EXPECT_GE(packages.size(), 8u) << owners.out;
+		for (const std::string& owner : packages) {
+			EXPECT_NE(owner, "?") << owners.out;
+			EXPECT_TRUE(depended.count(owner)) << owner << " is missing from Depends: " << depends;
+		}
+	}
+	for (const char* library : {"libsdl2-2.0-0", "libcairo2", "libpng16-16", "libfontconfig1",
+			 "libfreetype6", "libx11-6", "libxrandr2", "libwayland-client0", "libstdc++6", "libc6"})
+		EXPECT_TRUE(depended.count(library)) << library << ": " << depends;
+}
+
+TEST_F(DebianPackageTest, CarriesTheVersionBuiltAMachineReadableCopyrightAndTheChangelog)
+{
+	EXPECT_EQ(Field("Package"), "plavora\n");
+	EXPECT_EQ(Field("Version"), ProjectVersion() + "\n");
+	const std::string copyright = ReadText(Unpacked("/usr/share/doc/plavora/copyright"));
+	EXPECT_TRUE(copyright.starts_with(
+		"Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"));
+	EXPECT_NE(copyright.find("\nCopyright: 2026 The Plavora developers\n"), std::string::npos);
+	EXPECT_NE(copyright.find("\nLicense: Expat\n"), std::string::npos);
+	const CommandResult changelog = RunCommand(
+		{"sh", "-c", "gzip -dc \"$1\" | head -n 1", "changelog",
+			Unpacked("/usr/share/doc/plavora/changelog.gz")});
+	ASSERT_EQ(changelog.exitCode, 0) << changelog.err;
+	EXPECT_TRUE(changelog.out.starts_with("plavora (" + ProjectVersion() + ") ")) << changelog.out;
 }

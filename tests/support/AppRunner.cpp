@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "AppRunner.h"
 
 #include <DriverTable.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // True in a build with AddressSanitizer or ThreadSanitizer. Both reserve terabytes of address

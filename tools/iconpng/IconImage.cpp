@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "IconImage.h"
 
 #include <cmath>

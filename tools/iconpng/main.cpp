@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // plavora-iconpng FILE TYPE ID SIDE OUTPUT: writes an icon resource of FILE as an RGBA PNG.
 #include <cstdio>
 #include <cstdlib>

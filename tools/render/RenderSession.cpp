@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "RenderSession.h"
 
 #include <DriverTable.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "RenderStep.h"
 
 #include <charconv>

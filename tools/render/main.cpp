@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // plavora-render: runs Plavora on a headless screen, driven by a script, and writes what it
 // shows as PNG files and its drawing calls as JSON Lines.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "DefinitionLexer.h"
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // plavora-rescomp DEFINITION OUTPUT: compiles a resource definition file into a container.
 #include <cstdio>
 #include <fstream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // plavora-reslist FILE...: prints the resources attached to each file.
 #include <cstdio>
 #include <string>

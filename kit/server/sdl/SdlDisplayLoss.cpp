@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "SdlDisplayLoss.h"
 
 #include <dlfcn.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "SdlPointerHider.h"
 
 #include <SDL.h>

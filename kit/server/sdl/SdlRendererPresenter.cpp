@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "SdlRendererPresenter.h"
 
 #include <SDL.h>

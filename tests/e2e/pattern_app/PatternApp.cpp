@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PatternApp.h"
 
 #include <cstdio>

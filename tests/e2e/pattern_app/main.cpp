@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pattern test program, on the real display; or, with --headless WIDTHxHEIGHT OUT.png, on
 // the headless display, writing the composed screen once everything is drawn.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SDL display in process, under SDL's dummy driver: a screen that draws nowhere, which the
 // display takes because the environment names it.
 #include <atomic>

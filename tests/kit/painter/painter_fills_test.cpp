@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The painter keeps solid fills back and writes them later, band by band, dropping those that a
 // later fill hides; every pixel must end as if each call had been written at once.
 

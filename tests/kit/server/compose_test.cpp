@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the screen shows as windows come, go and cover each other: a window that alone covers
 // the screen exactly is shown as it drew, one over it shows in its frame, black shows where no
 // window is.
