@@ -93,10 +93,12 @@ def binary(name):
 
 
 class XServer:
-    """An Xvfb screen of width x height at depth bits, for the life of a with block."""
+    """An Xvfb screen of width x height at depth bits, for the life of a with block; with
+    more_screens, (width, height) of its screens 1, 2, ... at the same depth."""
 
-    def __init__(self, width, height, depth=24, log_dir=None):
+    def __init__(self, width, height, depth=24, log_dir=None, more_screens=()):
         self.width, self.height, self.depth = width, height, depth
+        self.more_screens = list(more_screens)
         self.display = None
         self._log_dir = log_dir
         self._process = None
@@ -111,11 +113,14 @@ class XServer:
     def start(self, timeout=DEFAULT_TIMEOUT):
         ready_read, ready_write = os.pipe()
         log = self._log("xvfb.log")
+        screens = []
+        for number, (width, height) in enumerate([(self.width, self.height)] + self.more_screens):
+            screens += ["-screen", str(number), f"{width}x{height}x{self.depth}"]
         try:
             # -displayfd: the server picks a free number and writes it once it takes clients.
             self._process = _spawn(
-                ["Xvfb", "-displayfd", str(ready_write), "-screen", "0",
-                 f"{self.width}x{self.height}x{self.depth}", "-nolisten", "tcp", "-noreset"],
+                ["Xvfb", "-displayfd", str(ready_write)] + screens
+                + ["-nolisten", "tcp", "-noreset"],
                 pass_fds=(ready_write,), stdin=subprocess.DEVNULL, stdout=log, stderr=log)
         finally:
             os.close(ready_write)
@@ -152,11 +157,16 @@ class XServer:
         self._process = None
         return status
 
-    def environment(self):
-        """The environment of a client of this server and of nothing else."""
+    def screen_display(self, screen):
+        """DISPLAY for one screen of this server: ":5.1" is screen 1."""
+        return f"{self.display}.{screen}"
+
+    def environment(self, screen=None):
+        """The environment of a client of this server and of nothing else; with screen, one
+        whose DISPLAY names that screen."""
         env = {key: value for key, value in os.environ.items()
                if key not in ("WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XAUTHORITY")}
-        env["DISPLAY"] = self.display
+        env["DISPLAY"] = self.display if screen is None else self.screen_display(screen)
         return env
 
     def run(self, *argv, timeout=DEFAULT_TIMEOUT):
@@ -192,10 +202,11 @@ class XServer:
         """Key presses in xdotool's names: "space", "Return", "alt+q", ..."""
         self.xdotool("key", "--delay", 20, *keys)
 
-    def capture(self, path):
-        """The whole screen as a picture file (ImageMagick's import)."""
+    def capture(self, path, screen=None):
+        """The whole screen (or the screen numbered) as a picture file (ImageMagick's import)."""
+        display = self.display if screen is None else self.screen_display(screen)
         # PNG24: left to itself, ImageMagick writes a one-colour screen as a 1-bit grey picture.
-        self.run("import", "-display", self.display, "-window", "root", "PNG24:" + path)
+        self.run("import", "-display", display, "-window", "root", "PNG24:" + path)
         return path
 
     def window_ids(self, name):
