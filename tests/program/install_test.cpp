@@ -451,8 +451,9 @@ TEST_F(DebianPackageTest, DependsOnEveryLibraryItLinksWithAVersion)
 	EXPECT_TRUE(depended.count("fonts-dejavu-core")) << depends;
 	std::istringstream items(depends);
 	for (std::string item; std::getline(items, item, ',');) {
-		if (item.find("fonts-dejavu-core") == std::string::npos)
+		if (item.find("fonts-dejavu-core") == std::string::npos) {
 			EXPECT_NE(item.find("(>= "), std::string::npos) << "no version: " << item;
+		}
 	}
 	for (const std::string& binary :
 		{Unpacked("/usr/bin/plavora"), Unpacked("/usr/bin/plavora-render")}) {
