@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include <AppDefs.h>
+#include <AppIcon.h>
 #include <Compositor.h>
 #include <DriverTable.h>
 #include <Font.h>
@@ -55,6 +56,9 @@ status_t BApplication::Init(const char* signature)
 	}
 	fCompositor = std::make_unique<kit::Compositor>(*fDisplay,
 		[this] { PostMessage(B_QUIT_REQUESTED); });
+	kit::Surface icon;
+	if (kit::ReadApplicationIcon(&icon))
+		fDisplay->SetIcon(icon);
 	be_app = this;
 	return B_OK;
 }

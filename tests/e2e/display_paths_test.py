@@ -56,7 +56,7 @@ class DisplayPathsTest(unittest.TestCase):
         server.run("xdotool", "key", "alt+q")
         self.assertEqual(program.wait(10), 0, f"stderr: {program.stderr()}")
 
-    def test_the_window_carries_the_windows_title_and_the_desktop_entrys_class(self):
+    def test_the_window_carries_the_windows_title_the_desktop_entrys_class_and_the_icon(self):
         server, program = self.start(24)
         window = server.window_ids("Plavora")[0]
         # The title comes once the program's window is shown, a moment after the first frame.
@@ -70,6 +70,9 @@ class DisplayPathsTest(unittest.TestCase):
         self.assertIn('WM_NAME(STRING) = "Plavora"', properties)
         self.assertIn('_NET_WM_NAME(UTF8_STRING) = "Plavora"', properties)
         self.assertIn('WM_CLASS(STRING) = "plavora", "plavora"', properties)
+        # The program's large icon, 32 x 32, from the resources attached to it.
+        icon = server.run("xprop", "-id", str(window), "_NET_WM_ICON")
+        self.assertIn("Icon (32 x 32)", icon)
         program.stop()
 
 

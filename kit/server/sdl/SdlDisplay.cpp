@@ -140,6 +140,7 @@ void SdlDisplay::WaitForEvents(int32 timeoutMs)
 		RequestQuit();
 	fPointer.Tick(SdlPointerHider::Clock::now());
 	ApplyTitle();
+	ApplyIcon();
 	ShowScreen();
 }
 
@@ -193,6 +194,29 @@ void SdlDisplay::ApplyTitle()
 		return;
 	std::lock_guard<std::mutex> lock(fTitleLock);
 	SDL_SetWindowTitle(fWindow, fTitle.c_str());
+}
+
+void SdlDisplay::SetIcon(const Surface& icon)
+{
+	{
+		std::lock_guard<std::mutex> lock(fTitleLock);
+		fIcon = icon;
+	}
+	fIconChanged = true;
+	Wake();
+}
+
+void SdlDisplay::ApplyIcon()
+{
+	if (!fIconChanged.exchange(false))
+		return;
+	std::lock_guard<std::mutex> lock(fTitleLock);
+	SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(fIcon.pixels.data(), fIcon.width,
+		fIcon.height, 32, fIcon.width * 4, SDL_PIXELFORMAT_ARGB8888);
+	if (icon == nullptr)
+		return;
+	SDL_SetWindowIcon(fWindow, icon);
+	SDL_FreeSurface(icon);
 }
 
 void SdlDisplay::HandleEvent(const SDL_Event& event)

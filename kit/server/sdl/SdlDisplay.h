@@ -43,6 +43,7 @@ public:
 	bool HasPendingWorkLocked() const override;
 	void ScreenChanged() override;
 	void TitleChanged(const std::string& title) override;
+	void SetIcon(const Surface& icon) override;
 
 private:
 	SdlDisplay(SDL_Window* window, unsigned long x11Output,
@@ -56,6 +57,7 @@ private:
 	void ReadMode();
 	void ShowScreen();
 	void ApplyTitle();
+	void ApplyIcon();
 
 	SDL_Window* fWindow;
 	// The RandR output of the monitor the window covers, or 0 (SdlX11Screen).
@@ -68,9 +70,11 @@ private:
 	uint32 fWakeEvent;
 	std::atomic<bool> fWakePending{false};
 	std::atomic<bool> fScreenChanged{false};
-	std::mutex fTitleLock;
+	std::mutex fTitleLock;  // the title and the icon
 	std::string fTitle;  // guarded by fTitleLock
 	std::atomic<bool> fTitleChanged{false};
+	Surface fIcon;  // guarded by fTitleLock
+	std::atomic<bool> fIconChanged{false};
 	bool fNeedsShow = false;  // main thread only
 	// Main thread only: whether the window can be seen yet (under X11, once exposed), and
 	// whether a frame was shown before that, which the screen never got.
