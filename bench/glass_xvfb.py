@@ -224,7 +224,8 @@ def main():
                 ("plavora", binaries["plavora"], {})]
     print("Plavora beside the bare SDL and bare Xlib programs under Xvfb, depth 24, timed by the "
           f"screen (plavora_xmeasure, stable {arguments.stable_ms} ms); each input's time is "
-          "until the screen stopped changing")
+          "until the screen stopped changing; ratios are plavora's median to each floor's; "
+          f"load average at start {os.getloadavg()[0]:.1f} on {os.cpu_count()} CPUs")
     for size in arguments.sizes.split(","):
         width, height = (int(v) for v in size.split("x"))
         sizes = button_sizes(binaries["plavora-render"], width, height)
