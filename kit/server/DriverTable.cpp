@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "DriverTable.h"
 
 #include <mutex>

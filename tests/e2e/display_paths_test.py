@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Plavora on the X screens users have beyond the common one: an 8-bit screen, and the default
 presenter with no render driver named."""
 import os

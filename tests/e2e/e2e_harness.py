@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Runs programs in a real X server (Xvfb) and drives them as a user would.
 
 XServer starts Xvfb on a free display number at a given size and depth, clicks and types with

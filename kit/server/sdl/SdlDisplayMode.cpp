@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "SdlDisplayMode.h"
 
 #include <SDL.h>

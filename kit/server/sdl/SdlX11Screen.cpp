@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "SdlX11Screen.h"
 
 #include <memory>

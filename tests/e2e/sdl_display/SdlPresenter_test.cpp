@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Both ways onto the window, under SDL's dummy driver, whose window surface is plain memory: what
 // a presenter shows must be the screen's pixels exactly, black wherever the screen is not.
 #include <algorithm>
