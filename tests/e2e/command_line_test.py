@@ -8,8 +8,8 @@ import subprocess
 import time
 import unittest
 
-from e2e_harness import (DEFAULT_TIMEOUT, Program, XServer, binary, compare_rgb, output_dir,
-                         read_rgb, wait_until)
+from e2e_harness import (DEFAULT_TIMEOUT, Program, Weston, XServer, binary, compare_rgb,
+                         output_dir, read_rgb, wait_until)
 
 VERSION = os.environ.get("PLAVORA_VERSION", "")
 
@@ -190,6 +190,25 @@ class TwoScreensTest(unittest.TestCase):
                 self.assertEqual((status, out), (2, ""), err)
                 self.assertEqual(err, f"plavora: there is no display {display}; the displays are "
                                       "0 to 1 (see plavora --list-displays)\n")
+
+
+class WaylandDisplaysTest(unittest.TestCase):
+    """weston nested in Xvfb: SDL 2 gives a Wayland output's desktop mode in points."""
+
+    def test_list_displays_gives_the_outputs_size_in_pixels_at_every_scale(self):
+        out = output_dir(self.id())
+        for scale in (1, 2):
+            with self.subTest(scale=scale):
+                with XServer(1280, 1024, log_dir=out) as server, \
+                        Weston(server, 1024, 768, scale=scale, log_dir=out) as weston:
+                    status, listing, err = run_plavora(["--list-displays"], weston.environment())
+                self.assertEqual((status, err), (0, ""))
+                lines = listing.splitlines()
+                self.assertEqual(len(lines), 1, listing)
+                match = DISPLAY_LINE.match(lines[0])
+                self.assertIsNotNone(match, listing)
+                self.assertEqual((match[1], match[3], match[4], match[7]),
+                                 ("0", "1024", "768", ", the main screen"))
 
 
 if __name__ == "__main__":
