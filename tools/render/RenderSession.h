@@ -36,7 +36,7 @@ private:
 	int RecordCallsFor(const std::vector<RenderStep>& steps, size_t from);
 	int KeepCalls();
 	int WriteCalls(const std::vector<RenderStep>& steps, size_t index);
-	int Print(const char* format, ...);
+	int Print(const char* format, ...) __attribute__((format(printf, 2, 3)));
 	int CannotWrite(const std::string& path, const std::string& reason);
 	bool FindButtonCentre(const std::string& name, BPoint* centre);
 	bool QuitProgram();
