@@ -121,8 +121,12 @@ int main(void)
 		}
 		if (!put)
 			continue;
-		if (shown == 1 && prepared == 1) {
-			// The second frame is made after the first is up, so start-up pays for one only.
+		XShmPutImage(display, window, gc, frames[shown].image, 0, 0, 0, 0, width, height, False);
+		XFlush(display);
+		note("frame");
+		if (prepared == 1) {
+			// The second frame is made once the first is up: start-up pays for one frame and
+			// every input finds its frame ready.
 			if (!make_frame(display, screen, width, height, &frames[1])) {
 				fprintf(stderr, "plavora_bare_xlib: no shared-memory image\n");
 				return 1;
@@ -130,9 +134,6 @@ int main(void)
 			fill_frame(&frames[1], height, 0x00c0a040u);
 			prepared = 2;
 		}
-		XShmPutImage(display, window, gc, frames[shown].image, 0, 0, 0, 0, width, height, False);
-		XFlush(display);
-		note("frame");
 	}
 	// What the operating system does at exit anyway (detaching, closing) is left to it.
 	return 0;
