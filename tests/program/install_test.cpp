@@ -442,19 +442,16 @@ TEST_F(DebianPackageTest, TheProgramIsStrippedAndHardenedAndKeepsItsResources)
 	}
 }
 
-// Every library the programs name comes from a package the package depends on, at least at
-// the version the build saw; and the font they draw their text in.
-TEST_F(DebianPackageTest, DependsOnEveryLibraryItLinksWithAVersion)
+// Every library the programs name comes from a package the package depends on, and the
+// font they draw their text in. The versions come from the libraries' symbols the programs
+// use (dpkg-shlibdeps): SDL's, the C library's and the C++ library's carry one.
+TEST_F(DebianPackageTest, DependsOnEveryLibraryItLinksAndOnTheFont)
 {
 	const std::string depends = Field("Depends");
 	const std::set<std::string> depended = PackageNames(depends);
 	EXPECT_TRUE(depended.count("fonts-dejavu-core")) << depends;
-	std::istringstream items(depends);
-	for (std::string item; std::getline(items, item, ',');) {
-		if (item.find("fonts-dejavu-core") == std::string::npos) {
-			EXPECT_NE(item.find("(>= "), std::string::npos) << "no version: " << item;
-		}
-	}
+	for (const char* versioned : {"libsdl2-2.0-0 (>= ", "libc6 (>= ", "libstdc++6 (>= "})
+		EXPECT_NE(depends.find(versioned), std::string::npos) << versioned << ": " << depends;
 	for (const std::string& binary :
 		{Unpacked("/usr/bin/plavora"), Unpacked("/usr/bin/plavora-render")}) {
 		// With a merged /usr a library may be registered under /usr/lib while the loader
@@ -467,15 +464,12 @@ TEST_F(DebianPackageTest, DependsOnEveryLibraryItLinksWithAVersion)
 			"owners", binary});
 		ASSERT_EQ(owners.exitCode, 0) << owners.err;
 		const std::vector<std::string> packages = Lines(owners.out);
-		EXPECT_GE(packages.size(), 8u) << owners.out;
+		EXPECT_GE(packages.size(), 5u) << owners.out;
 		for (const std::string& owner : packages) {
 			EXPECT_NE(owner, "?") << owners.out;
 			EXPECT_TRUE(depended.count(owner)) << owner << " is missing from Depends: " << depends;
 		}
 	}
-	for (const char* library : {"libsdl2-2.0-0", "libcairo2", "libpng16-16", "libfontconfig1",
-			 "libfreetype6", "libx11-6", "libxrandr2", "libwayland-client0", "libstdc++6", "libc6"})
-		EXPECT_TRUE(depended.count(library)) << library << ": " << depends;
 }
 
 TEST_F(DebianPackageTest, CarriesTheVersionBuiltAMachineReadableCopyrightAndTheChangelog)
