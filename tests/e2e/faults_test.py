@@ -58,6 +58,18 @@ class FaultsTest(unittest.TestCase):
     def test_the_x_server_going_away_while_it_draws_ends_it_with_one_error_line(self):
         self.check_x_server_going_away(busy=True)
 
+    def test_another_client_destroying_the_window_ends_it_with_one_error_line(self):
+        windows = self.server.run("xdotool", "search", "--onlyvisible", "--class", "plavora")
+        for window in windows.split():
+            self.server.run("xdotool", "windowclose", window)
+        # The next page turn draws into the window that is gone.
+        self.server.click(*GEOMETRY_BUTTON)
+        status = self.program.wait(10)
+        lines = self.program.stderr().splitlines()
+        self.assertEqual(status, 1, f"stderr: {lines}")
+        self.assertEqual(len(lines), 1, f"stderr: {lines}")
+        self.assertTrue(lines[0].startswith(LOST_DISPLAY + "X error BadWindow"), lines[0])
+
     def test_sigterm_with_10000_clicks_queued_ends_with_status_0_within_two_seconds(self):
         self.enter_geometry()
         clicks = 10000

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string>
 
+#include <X11/Xlib.h>
+
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <SdlWaylandProbe.h>
@@ -42,6 +44,17 @@ std::atomic<wl_display*> sWatchedDisplay{nullptr};
 int LoseTheXServer(void*)
 {
 	EndWithOneLine("the X server closed the connection");
+}
+
+// Any X error reaching this far ends the program, as Xlib's own handler would, but in one line
+// instead of Xlib's dump: another client destroying our window, say. SDL wraps the requests
+// whose errors it expects in handlers of its own.
+int EndOnAnXError(::Display* display, XErrorEvent* error)
+{
+	char text[160] = "";
+	XGetErrorText(display, error->error_code, text, sizeof text);
+	EndWithOneLine(std::string("X error ") + text + " (request "
+		+ std::to_string(error->request_code) + "." + std::to_string(error->minor_code) + ")");
 }
 
 // SDL's Wayland back end answers a broken connection with SDL_QUIT; the broken connection
@@ -85,6 +98,7 @@ void EndTheProcessWhenTheDisplayIsLost()
 		set(LoseTheXServer);
 	// SDL holds the library open; our reference goes, the handler stays.
 	dlclose(xlib);
+	XSetErrorHandler(EndOnAnXError);
 }
 
 void WatchTheDisplayOf(SDL_Window* window)
