@@ -3,17 +3,33 @@
 
 #include <atomic>
 
+#include <unistd.h>
+
 namespace kit {
 
 namespace {
 
+// The longest a quit asked for by a signal may take.
+constexpr unsigned kQuitDeadlineSeconds = 1;
+
 // A signal handler may do no more than this.
 std::atomic<bool> sQuitSignalled{false};
+std::atomic<bool> sDeadlineSet{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
 void NoteQuitSignal(int)
 {
 	sQuitSignalled.store(true);
+	if (!sDeadlineSet.exchange(true))
+		alarm(kQuitDeadlineSeconds);
+}
+
+void EndAtTheDeadline(int)
+{
+	static const char kLine[] = "plavora: ended by a signal: the program could not quit in time\n";
+	const ssize_t written = write(STDERR_FILENO, kLine, sizeof kLine - 1);
+	(void)written;
+	_exit(0);
 }
 
 }  // namespace
@@ -26,12 +42,19 @@ QuitSignals::QuitSignals()
 	action.sa_flags = SA_RESTART;
 	sigaction(SIGINT, &action, &fOldInterrupt);
 	sigaction(SIGTERM, &action, &fOldTerminate);
+	struct sigaction deadline = {};
+	deadline.sa_handler = EndAtTheDeadline;
+	sigemptyset(&deadline.sa_mask);
+	sigaction(SIGALRM, &deadline, &fOldAlarm);
 }
 
 QuitSignals::~QuitSignals()
 {
 	sigaction(SIGINT, &fOldInterrupt, nullptr);
 	sigaction(SIGTERM, &fOldTerminate, nullptr);
+	// A deadline already running keeps its handler: the process ends by it, with status 0.
+	if (!sDeadlineSet.load())
+		sigaction(SIGALRM, &fOldAlarm, nullptr);
 }
 
 bool QuitSignals::Take()

@@ -6,7 +6,9 @@
 namespace kit {
 
 // While alive, SIGINT and SIGTERM no longer end the process on the spot: they are noted, and
-// whoever pumps the display's events takes the note and asks the application to quit.
+// whoever pumps the display's events takes the note and asks the application to quit. Should
+// the process still be there a second after the first signal (still starting, the display
+// not answering, the quit stuck), it ends then with one line and status 0.
 class QuitSignals {
 public:
 	QuitSignals();
@@ -20,6 +22,7 @@ public:
 private:
 	struct sigaction fOldInterrupt;
 	struct sigaction fOldTerminate;
+	struct sigaction fOldAlarm;
 };
 
 }  // namespace kit

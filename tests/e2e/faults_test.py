@@ -6,7 +6,7 @@ import signal
 import time
 import unittest
 
-from e2e_harness import XConnection, output_dir, run_in_new_server
+from e2e_harness import Program, XConnection, XServer, binary, output_dir, run_in_new_server
 
 WIDTH, HEIGHT = 1024, 768
 # The Geometry button's centre at 1024 x 768, and a point of the card that no button covers.
@@ -90,6 +90,54 @@ class FaultsTest(unittest.TestCase):
         # outcome is checked, and the time only where it means what a user would see.
         if not os.environ.get("PLAVORA_SANITIZE"):
             self.assertLess(took, 2.0, f"it took {took:.2f} s to end")
+
+
+# What may hold a starting program up for good: a font configuration that never ends or never
+# comes, and an X server that has stopped answering.
+STARTUP_HOLDS = {
+    "font_configuration_of_endless_zeros": {"FONTCONFIG_FILE": "/dev/zero"},
+    "font_configuration_on_a_fifo_nobody_writes": {"FONTCONFIG_FILE": "fifo"},
+    "x_server_stopped": {},
+}
+
+
+class SignalsWhileHeldUpTest(unittest.TestCase):
+    """SIGTERM or SIGINT ends the program with status 0 and one line, whatever holds it up."""
+
+    def check(self, case, signum):
+        out = output_dir(self.id())
+        server = XServer(WIDTH, HEIGHT, 24, log_dir=out)
+        self.addCleanup(server.stop)
+        server.start()
+        env = dict(STARTUP_HOLDS[case])
+        if env.get("FONTCONFIG_FILE") == "fifo":
+            env["FONTCONFIG_FILE"] = os.path.join(out, "fonts.fifo")
+            if not os.path.exists(env["FONTCONFIG_FILE"]):
+                os.mkfifo(env["FONTCONFIG_FILE"])
+        if case == "x_server_stopped":
+            os.kill(server._process.pid, signal.SIGSTOP)
+            self.addCleanup(os.kill, server._process.pid, signal.SIGCONT)
+        program = Program(server, [binary("plavora")], out, env)
+        self.addCleanup(program.stop)
+        program.start()
+        time.sleep(0.5)
+        program.send_signal(signum)
+        signalled = time.monotonic()
+        status = program.wait(10)
+        took = time.monotonic() - signalled
+        print(f"{case}: signal to the end of the process: {took:.3f} s")
+        lines = program.stderr().splitlines()
+        self.assertEqual(status, 0, f"stderr: {lines}")
+        self.assertEqual(len(lines), 1, f"stderr: {lines}")
+        self.assertTrue(lines[0].startswith("plavora: "), lines[0])
+        if not os.environ.get("PLAVORA_SANITIZE"):
+            self.assertLess(took, 2.0, f"it took {took:.2f} s to end")
+
+
+for _case in STARTUP_HOLDS:
+    for _name, _signum in (("sigterm", signal.SIGTERM), ("sigint", signal.SIGINT)):
+        setattr(SignalsWhileHeldUpTest, f"test_{_name}_with_{_case}",
+                lambda self, case=_case, signum=_signum: self.check(case, signum))
 
 
 if __name__ == "__main__":

@@ -67,6 +67,9 @@ std::unique_ptr<Display> OpenOnMonitor(int32 monitor, std::string* failure,
 std::unique_ptr<Display> SdlDisplay::Open(std::string* failure,
 	const std::function<void()>& meanwhile, int32 monitor)
 {
+	// From the first step on: connecting to a display, loading the fonts, opening the window
+	// may each wait on something that never answers, and the user must still get out.
+	auto signals = std::make_unique<QuitSignals>();
 	if (!StartSdlVideo(failure))
 		return nullptr;
 	// Before meanwhile starts: the placement may start SDL's video again.
@@ -89,7 +92,7 @@ std::unique_ptr<Display> SdlDisplay::Open(std::string* failure,
 		return nullptr;
 	}
 	return std::unique_ptr<Display>(
-		new SdlDisplay(window, placement.x11Output, std::move(presenter)));
+		new SdlDisplay(window, placement.x11Output, std::move(presenter), std::move(signals)));
 }
 
 bool SdlDisplay::ListMonitors(std::vector<MonitorInfo>* monitors, std::string* failure)
@@ -106,10 +109,11 @@ bool SdlDisplay::ListMonitors(std::vector<MonitorInfo>* monitors, std::string* f
 }
 
 SdlDisplay::SdlDisplay(SDL_Window* window, unsigned long x11Output,
-	std::unique_ptr<SdlPresenter> presenter)
+	std::unique_ptr<SdlPresenter> presenter, std::unique_ptr<QuitSignals> signals)
 	: fWindow(window),
 	  fX11Output(x11Output),
 	  fPresenter(std::move(presenter)),
+	  fSignals(std::move(signals)),
 	  fWakeEvent(SDL_RegisterEvents(1))
 {
 	SDL_StartTextInput();
@@ -137,7 +141,7 @@ void SdlDisplay::WaitForEvents(int32 timeoutMs)
 		while (SDL_PollEvent(&event) == 1)
 			HandleEvent(event);
 	}
-	if (fSignals.Take())
+	if (fSignals->Take())
 		RequestQuit();
 	fPointer.Tick(SdlPointerHider::Clock::now());
 	ApplyTitle();

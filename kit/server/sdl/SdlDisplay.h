@@ -48,7 +48,7 @@ public:
 
 private:
 	SdlDisplay(SDL_Window* window, unsigned long x11Output,
-		std::unique_ptr<SdlPresenter> presenter);
+		std::unique_ptr<SdlPresenter> presenter, std::unique_ptr<QuitSignals> signals);
 
 	int32 WaitTime(int32 timeoutMs) const;
 	void HandleEvent(const SDL_Event& event);
@@ -66,7 +66,7 @@ private:
 	std::unique_ptr<SdlPresenter> fPresenter;
 	SdlInputTranslator fInput;
 	SdlPointerHider fPointer;
-	QuitSignals fSignals;
+	std::unique_ptr<QuitSignals> fSignals;
 	FrameTrace fTrace;
 	uint32 fWakeEvent;
 	std::atomic<bool> fWakePending{false};
