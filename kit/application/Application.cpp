@@ -10,6 +10,7 @@
 #include <AppIcon.h>
 #include <Compositor.h>
 #include <DriverTable.h>
+#include <Exhaustion.h>
 #include <Font.h>
 #include <KitMessages.h>
 #include <LooperRegistry.h>
@@ -47,6 +48,7 @@ BApplication::BApplication(const char* signature, status_t* error)
 
 status_t BApplication::Init(const char* signature)
 {
+	kit::EndInOneLineOnExhaustion();
 	fSignature = signature != nullptr ? signature : "";
 	std::string failure;
 	// The fonts load while the window opens.
