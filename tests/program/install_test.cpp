@@ -390,7 +390,7 @@ TEST_F(DebianPackageTest, HoldsTheProgramsTheirPagesPicturesAndDesktopFilesUnder
 		"/usr/share/man/man1/plavora.1.gz", "/usr/share/man/man1/plavora-render.1.gz",
 		"/usr/share/applications/plavora.desktop", "/usr/share/metainfo/" + std::string(kMetainfo),
 		"/usr/share/icons/hicolor/scalable/apps/plavora.svg", "/usr/share/doc/plavora/copyright",
-		"/usr/share/doc/plavora/changelog.gz",
+		"/usr/share/doc/plavora/changelog.gz", "/usr/share/lintian/overrides/plavora",
 		"/usr/share/plavora/Screens/Main_Colorfade_1024x768.png",
 		"/usr/share/plavora/Screens/Main_Brightness_1600x1200.png"};
 	for (int32 side : kIconSides)
@@ -408,8 +408,8 @@ TEST_F(DebianPackageTest, HoldsTheProgramsTheirPagesPicturesAndDesktopFilesUnder
 		files += line[0] == '-';
 	}
 	// The programs, two pages, the desktop entry, the metadata, six icons, eight pictures,
-	// the copyright and the changelog.
-	EXPECT_EQ(files, 2 + 2 + 2 + 6 + 8 + 2) << contents.out;
+	// the copyright, the changelog and the lintian override.
+	EXPECT_EQ(files, 2 + 2 + 2 + 6 + 8 + 3) << contents.out;
 }
 
 TEST_F(DebianPackageTest, TheProgramIsStrippedAndHardenedAndKeepsItsResources)
