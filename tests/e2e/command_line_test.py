@@ -9,7 +9,7 @@ import time
 import unittest
 
 from e2e_harness import (DEFAULT_TIMEOUT, Program, Weston, XServer, binary, compare_rgb,
-                         output_dir, read_rgb, wait_until)
+                         output_dir, read_rgb, wait_until, wayland_client_environment)
 
 VERSION = os.environ.get("PLAVORA_VERSION", "")
 
@@ -201,7 +201,8 @@ class WaylandDisplaysTest(unittest.TestCase):
             with self.subTest(scale=scale):
                 with XServer(1280, 1024, log_dir=out) as server, \
                         Weston(server, 1024, 768, scale=scale, log_dir=out) as weston:
-                    status, listing, err = run_plavora(["--list-displays"], weston.environment())
+                    status, listing, err = run_plavora(
+                        ["--list-displays"], {**weston.environment(), **wayland_client_environment()})
                 self.assertEqual((status, err), (0, ""))
                 lines = listing.splitlines()
                 self.assertEqual(len(lines), 1, listing)

@@ -618,3 +618,14 @@ def wayland_round_trip(socket_path):
         return client.wl_display_roundtrip(display) >= 0
     finally:
         client.wl_display_disconnect(display)
+
+
+def wayland_client_environment():
+    """Under AddressSanitizer, no leak report at a Wayland client's exit: SDL 2.26's Wayland back
+    end, and Mesa's EGL that it loads, leave blocks allocated at exit, mostly in libraries that
+    are unloaded by then, so that no suppression can name them. Every other check stays on, and
+    leaks are still looked for on X11."""
+    if os.environ.get("PLAVORA_SANITIZE") != "address":
+        return {}
+    options = os.environ.get("ASAN_OPTIONS", "")
+    return {"ASAN_OPTIONS": (options + ":" if options else "") + "detect_leaks=0"}

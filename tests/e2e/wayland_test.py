@@ -9,7 +9,7 @@ import tempfile
 import unittest
 
 from e2e_harness import (Program, Weston, XConnection, XServer, binary, compare_rgb, output_dir,
-                         read_rgb, wait_until)
+                         read_rgb, wait_until, wayland_client_environment)
 from plavora_test import button_centre
 
 WIDTH, HEIGHT = 1024, 768
@@ -21,17 +21,6 @@ LOST_DISPLAY = "plavora: lost the display: "
 OPEN_FAILURE = "plavora: cannot open the display: "
 # Long enough for weston to composite and for the pointer to hide (after 2 s still).
 SHOWN_WITHIN = 20.0
-
-
-def wayland_client_environment():
-    """Under AddressSanitizer, no leak report at a Wayland client's exit: SDL 2.26's Wayland back
-    end, and Mesa's EGL that it loads, leave blocks allocated at exit, mostly in libraries that
-    are unloaded by then, so that no suppression can name them. Every other check stays on, and
-    leaks are still looked for on X11."""
-    if os.environ.get("PLAVORA_SANITIZE") != "address":
-        return {}
-    options = os.environ.get("ASAN_OPTIONS", "")
-    return {"ASAN_OPTIONS": (options + ":" if options else "") + "detect_leaks=0"}
 
 
 def render(out, size, steps, names):
