@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // xmeasure: the ruler for what a user sees. It starts a program under X, times until its
 // window is mapped and until the whole screen stops changing (the root polled through MIT-SHM
 // and hashed), then sends input actions through XTest and times each screen change.
