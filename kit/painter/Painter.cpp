@@ -174,9 +174,18 @@ void Painter::FillPixels(const PixelRect& area, const Paint& paint)
 	}
 }
 
+void Painter::ToSurface(double* x0, double* y0, double* x1, double* y1) const
+{
+	*x0 += fOriginX;
+	*y0 += fOriginY;
+	*x1 += fOriginX;
+	*y1 += fOriginY;
+}
+
 void Painter::FillRect(double left, double top, double right, double bottom, const Paint& paint)
 {
-	FillSurfaceRect(fOriginX + left, fOriginY + top, fOriginX + right, fOriginY + bottom, paint);
+	ToSurface(&left, &top, &right, &bottom);
+	FillSurfaceRect(left, top, right, bottom, paint);
 }
 
 void Painter::FillSurfaceRect(double left, double top, double right, double bottom,
@@ -198,8 +207,8 @@ void Painter::FillSurfaceRect(double left, double top, double right, double bott
 void Painter::StrokeRect(double left, double top, double right, double bottom, double penSize,
 	const Paint& paint)
 {
-	StrokeSurfaceRect(fOriginX + left, fOriginY + top, fOriginX + right, fOriginY + bottom,
-		penSize, paint);
+	ToSurface(&left, &top, &right, &bottom);
+	StrokeSurfaceRect(left, top, right, bottom, penSize, paint);
 }
 
 void Painter::StrokeSurfaceRect(double left, double top, double right, double bottom,
@@ -217,10 +226,7 @@ void Painter::StrokeSurfaceRect(double left, double top, double right, double bo
 void Painter::StrokeLine(double x0, double y0, double x1, double y1, double penSize,
 	const Paint& paint)
 {
-	x0 += fOriginX;
-	y0 += fOriginY;
-	x1 += fOriginX;
-	y1 += fOriginY;
+	ToSurface(&x0, &y0, &x1, &y1);
 	const double h = HalfPenExtent(penSize);
 	if (x0 == x1 || y0 == y1) {
 		FillSurfaceRect(std::min(x0, x1) - h, std::min(y0, y1) - h, std::max(x0, x1) + h,
@@ -264,10 +270,7 @@ void Painter::PlotLinePixels(int64 x0, int64 y0, int64 x1, int64 y1, const Paint
 void Painter::StrokeEllipse(double left, double top, double right, double bottom, double penSize,
 	const Paint& paint)
 {
-	left += fOriginX;
-	top += fOriginY;
-	right += fOriginX;
-	bottom += fOriginY;
+	ToSurface(&left, &top, &right, &bottom);
 	if (!(left <= right && top <= bottom))
 		return;
 	if (right - left < 1 || bottom - top < 1) {
@@ -279,10 +282,7 @@ void Painter::StrokeEllipse(double left, double top, double right, double bottom
 
 void Painter::FillEllipse(double left, double top, double right, double bottom, const Paint& paint)
 {
-	left += fOriginX;
-	top += fOriginY;
-	right += fOriginX;
-	bottom += fOriginY;
+	ToSurface(&left, &top, &right, &bottom);
 	if (!(left <= right && top <= bottom))
 		return;
 	if (right - left < 1 || bottom - top < 1) {

@@ -64,6 +64,8 @@ public:
 	static uint32 PixelValue(rgb_color color);
 
 private:
+	// Two corners, or a line's two ends, from the origin's coordinates into the surface's.
+	void ToSurface(double* x0, double* y0, double* x1, double* y1) const;
 	// In the surface's coordinates.
 	void FillSurfaceRect(double left, double top, double right, double bottom, const Paint& paint);
 	void StrokeSurfaceRect(double left, double top, double right, double bottom, double penSize,
