@@ -112,17 +112,22 @@ class XServer:
         self.stop()
 
     def start(self, timeout=DEFAULT_TIMEOUT):
-        ready_read, ready_write = os.pipe()
-        log = self._log("xvfb.log")
         screens = []
         for number, (width, height) in enumerate([(self.width, self.height)] + self.more_screens):
             screens += ["-screen", str(number), f"{width}x{height}x{self.depth}"]
+        self._start_server("Xvfb", screens, "xvfb.log", None, timeout)
+
+    def _start_server(self, server, options, log_name, env, timeout):
+        """Starts an X server with options and waits until it takes clients."""
+        ready_read, ready_write = os.pipe()
+        log = self._log(log_name)
         try:
             # -displayfd: the server picks a free number and writes it once it takes clients.
             self._process = _spawn(
-                ["Xvfb", "-displayfd", str(ready_write)] + screens
+                [server, "-displayfd", str(ready_write)] + options
                 + ["-nolisten", "tcp", "-noreset"],
-                pass_fds=(ready_write,), stdin=subprocess.DEVNULL, stdout=log, stderr=log)
+                pass_fds=(ready_write,), env=env, stdin=subprocess.DEVNULL, stdout=log,
+                stderr=log)
         finally:
             os.close(ready_write)
             if log is not subprocess.DEVNULL:

@@ -6,7 +6,7 @@ import subprocess
 import time
 import unittest
 
-from e2e_harness import Program, XServer, _spawn, binary, compare_rgb, output_dir, read_rgb
+from e2e_harness import Program, XServer, binary, compare_rgb, output_dir, read_rgb
 
 WIDTH, HEIGHT = 1600, 1200
 SMALLER = (1024, 768)
@@ -22,24 +22,8 @@ class NestedXServer(XServer):
 
     def start(self, timeout=30.0):
         self.host.start()
-        ready_read, ready_write = os.pipe()
-        log = self._log("xephyr.log")
-        env = self.host.environment()
-        try:
-            self._process = _spawn(
-                ["Xephyr", "-displayfd", str(ready_write), "-screen",
-                 f"{self.width}x{self.height}", "-nolisten", "tcp", "-noreset"],
-                pass_fds=(ready_write,), env=env, stdin=subprocess.DEVNULL, stdout=log,
-                stderr=log)
-        finally:
-            os.close(ready_write)
-            if log is not subprocess.DEVNULL:
-                log.close()
-        try:
-            number = self._read_display_number(ready_read, timeout)
-        finally:
-            os.close(ready_read)
-        self.display = f":{number}"
+        self._start_server("Xephyr", ["-screen", f"{self.width}x{self.height}"], "xephyr.log",
+                           self.host.environment(), timeout)
 
     def stop(self):
         status = super().stop()

@@ -101,6 +101,17 @@ class PatternAppTest(unittest.TestCase):
                        check=True, timeout=60, stdin=subprocess.DEVNULL)
         return path
 
+    def assert_same_screen(self, rendered, captured, width, height, reduce=bytes,
+                           reduce_captured=None):
+        """The headless render and the captured screen, each through its reduction, are alike
+        pixel for pixel."""
+        expected = reduce(read_rgb(rendered, width, height))
+        actual = (reduce_captured or reduce)(read_rgb(captured, width, height))
+        differing, first = compare_rgb(expected, actual, width)
+        self.assertEqual(differing, 0,
+                         f"{differing} pixels differ; first at {first[:2]}: headless {first[2]}, "
+                         f"X screen {first[3]} (see {rendered} and {captured})" if first else "")
+
     def assert_ends_with(self, program, status):
         self.assertEqual(program.wait(10), status, f"stderr: {program.stderr()}")
 
@@ -110,11 +121,7 @@ class PatternAppTest(unittest.TestCase):
         self.start_program(server)
         captured = server.capture(os.path.join(self.out, "xvfb.png"))
         rendered = self.render_headless(width, height)
-        differing, first = compare_rgb(read_rgb(rendered, width, height),
-                                       read_rgb(captured, width, height), width)
-        self.assertEqual(differing, 0,
-                         f"{differing} pixels differ; first at {first[:2]}: headless {first[2]}, "
-                         f"X screen {first[3]} (see {rendered} and {captured})" if first else "")
+        self.assert_same_screen(rendered, captured, width, height)
 
     def test_screen_at_depth_16_is_the_headless_render_in_5_6_5_bits(self):
         # The frame goes through SDL's converting blit onto a 16-bit window surface, which
@@ -124,11 +131,7 @@ class PatternAppTest(unittest.TestCase):
         self.start_program(server)
         captured = server.capture(os.path.join(self.out, "xvfb.png"))
         rendered = self.render_headless(width, height)
-        differing, first = compare_rgb(in_5_6_5_bits(read_rgb(rendered, width, height)),
-                                       in_5_6_5_bits(read_rgb(captured, width, height)), width)
-        self.assertEqual(differing, 0,
-                         f"{differing} pixels differ; first at {first[:2]}: headless {first[2]}, "
-                         f"X screen {first[3]} (see {rendered} and {captured})" if first else "")
+        self.assert_same_screen(rendered, captured, width, height, in_5_6_5_bits)
 
     def test_screen_at_depth_8_is_the_headless_render_in_3_3_2_bits(self):
         # SDL has no pixel format for the 8-bit visual it takes; the kit writes the window
@@ -142,11 +145,8 @@ class PatternAppTest(unittest.TestCase):
         server.run("import", "-display", server.display, "-window", str(window),
                    "PNG24:" + captured)
         rendered = self.render_headless(width, height)
-        differing, first = compare_rgb(in_3_3_2_bits(read_rgb(rendered, width, height)),
-                                       levels_of_3_3_2(read_rgb(captured, width, height)), width)
-        self.assertEqual(differing, 0,
-                         f"{differing} pixels differ; first at {first[:2]}: headless {first[2]}, "
-                         f"X screen {first[3]} (see {rendered} and {captured})" if first else "")
+        self.assert_same_screen(rendered, captured, width, height, in_3_3_2_bits,
+                                levels_of_3_3_2)
 
     def test_screen_equals_headless_render_on_the_default_path(self):
         # Without SDL_RENDER_DRIVER the kit picks its presenter by what the machine has.
@@ -155,11 +155,7 @@ class PatternAppTest(unittest.TestCase):
         self.start_program(server, {"SDL_RENDER_DRIVER": None})
         captured = server.capture(os.path.join(self.out, "xvfb.png"))
         rendered = self.render_headless(width, height)
-        differing, first = compare_rgb(read_rgb(rendered, width, height),
-                                       read_rgb(captured, width, height), width)
-        self.assertEqual(differing, 0,
-                         f"{differing} pixels differ; first at {first[:2]}: headless {first[2]}, "
-                         f"X screen {first[3]} (see {rendered} and {captured})" if first else "")
+        self.assert_same_screen(rendered, captured, width, height)
 
     def check_screen_mode(self, width, height, depth, space):
         server = self.start_server(width, height, depth)
