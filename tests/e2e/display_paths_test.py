@@ -1,12 +1,13 @@
 # SPDX-License-Identifier: MIT
-"""Plavora on the X screens users have beyond the common one: an 8-bit screen, and the default
-presenter with no render driver named."""
+"""Plavora on the X screens users have beyond the common one: an 8-bit screen, the default
+presenter with no render driver named, and a window manager."""
 import os
 import subprocess
 import time
 import unittest
 
-from e2e_harness import Program, XServer, binary, compare_rgb, output_dir, read_rgb
+from e2e_harness import (Program, WindowManager, XServer, binary, compare_rgb, output_dir,
+                         read_rgb)
 
 WIDTH, HEIGHT = 1024, 768
 
@@ -15,10 +16,14 @@ class DisplayPathsTest(unittest.TestCase):
     def setUp(self):
         self.out = output_dir(self.id())
 
-    def start(self, depth, extra_env=None):
+    def start(self, depth, extra_env=None, window_manager=False):
         server = XServer(WIDTH, HEIGHT, depth, log_dir=self.out)
         self.addCleanup(server.stop)
         server.start()
+        if window_manager:
+            manager = WindowManager(server)
+            self.addCleanup(manager.stop)
+            manager.start()
         program = Program(server, [binary("plavora")], self.out, extra_env)
         self.addCleanup(program.stop)
         program.start()
@@ -45,8 +50,7 @@ class DisplayPathsTest(unittest.TestCase):
         self.assertEqual(program.wait(10), 0, f"stderr: {program.stderr()}")
         self.assertEqual(program.stderr(), "")
 
-    def test_the_default_presenter_shows_the_card_exactly(self):
-        server, program = self.start(24, {"SDL_RENDER_DRIVER": None})
+    def assert_the_screen_shows_the_card(self, server):
         captured = server.capture(os.path.join(self.out, "xvfb.png"))
         rendered = self.render_card()
         differing, first = compare_rgb(read_rgb(rendered, WIDTH, HEIGHT),
@@ -54,6 +58,21 @@ class DisplayPathsTest(unittest.TestCase):
         self.assertEqual(differing, 0,
                          f"{differing} pixels differ; first at {first[:2]}: headless {first[2]}, "
                          f"X screen {first[3]} (see {rendered} and {captured})" if first else "")
+
+    def test_the_default_presenter_shows_the_card_exactly(self):
+        server, program = self.start(24, {"SDL_RENDER_DRIVER": None})
+        self.assert_the_screen_shows_the_card(server)
+        server.run("xdotool", "key", "alt+q")
+        self.assertEqual(program.wait(10), 0, f"stderr: {program.stderr()}")
+
+    def test_under_a_window_manager_the_window_is_full_screen_and_takes_keys(self):
+        server, program = self.start(24, window_manager=True)
+        window = server.window_ids("Plavora|plavora")[0]
+        # Full screen from its first map, above everything the window manager has.
+        self.assertIn("_NET_WM_STATE_FULLSCREEN",
+                      server.run("xprop", "-id", str(window), "_NET_WM_STATE"))
+        self.assert_the_screen_shows_the_card(server)
+        # The window manager gave it the keyboard.
         server.run("xdotool", "key", "alt+q")
         self.assertEqual(program.wait(10), 0, f"stderr: {program.stderr()}")
 

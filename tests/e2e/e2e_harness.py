@@ -221,6 +221,27 @@ class XServer:
         return [int(line) for line in out.split()]
 
 
+class WindowManager:
+    """openbox on an X server until stopped, once it has taken the screen."""
+
+    def __init__(self, server):
+        self.server, self.process = server, None
+
+    def start(self, timeout=DEFAULT_TIMEOUT):
+        self.process = _spawn(["openbox", "--sm-disable"], env=self.server.environment(),
+                              stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
+
+        def managing():
+            return "window id" in self.server.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK")
+        wait_until(managing, timeout, "openbox to take the screen")
+
+    def stop(self):
+        if self.process is not None:
+            _stop(self.process)
+            self.process = None
+
+
 class Program:
     """One program run in an X server: its output, its frames, its end."""
 

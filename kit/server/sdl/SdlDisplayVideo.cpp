@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <SdlDisplayLoss.h>
 #include <SdlWaylandProbe.h>
+#include <SdlX11FullScreen.h>
 
 namespace kit {
 
@@ -138,6 +139,32 @@ bool RestartSdlVideoOnX11Screen(const std::string& display, std::string* failure
 	return false;
 }
 
+namespace {
+
+bool OnX11()
+{
+	const char* driver = SDL_GetCurrentVideoDriver();
+	return driver != nullptr && SDL_strcmp(driver, "x11") == 0;
+}
+
+// Made at the monitor's place and size and shown full screen from its first map, so SDL has
+// nothing to change, and nothing to wait for, once it is up.
+SDL_Window* OpenOnX11(const char* title, int32 display, const SDL_DisplayMode& desktop)
+{
+	SDL_Rect bounds;
+	if (SDL_GetDisplayBounds(display, &bounds) != 0)
+		bounds = SDL_Rect{0, 0, desktop.w, desktop.h};
+	SDL_Window* window = SDL_CreateWindow(title, bounds.x, bounds.y, desktop.w, desktop.h,
+		SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALLOW_HIGHDPI);
+	if (window == nullptr)
+		return nullptr;
+	AskX11FullScreenBeforeMapping(window);
+	SDL_ShowWindow(window);
+	return window;
+}
+
+}  // namespace
+
 SDL_Window* OpenFullScreenWindow(const char* title, int32 display, std::string* failure)
 {
 	SDL_DisplayMode desktop;
@@ -146,9 +173,10 @@ SDL_Window* OpenFullScreenWindow(const char* title, int32 display, std::string* 
 		return nullptr;
 	}
 	// FULLSCREEN_DESKTOP covers the screen at the mode it has; it never changes the mode.
-	SDL_Window* window = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED_DISPLAY(display),
-		SDL_WINDOWPOS_UNDEFINED_DISPLAY(display), desktop.w, desktop.h,
-		SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALLOW_HIGHDPI);
+	SDL_Window* window = OnX11() ? OpenOnX11(title, display, desktop)
+		: SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED_DISPLAY(display),
+			SDL_WINDOWPOS_UNDEFINED_DISPLAY(display), desktop.w, desktop.h,
+			SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALLOW_HIGHDPI);
 	if (window == nullptr) {
 		*failure = std::string("SDL could not open a window: ") + SDL_GetError();
 		return nullptr;
