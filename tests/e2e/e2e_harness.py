@@ -3,13 +3,15 @@
 
 XServer starts Xvfb on a free display number at a given size and depth, clicks and types with
 xdotool and captures the screen with ImageMagick's import. Weston starts a Wayland compositor in
-it, as one X window that it draws its output into, or headless with no seat. Program runs one
-program in either, with SDL's software renderer, and watches its output and the frames it
+it, as one X window that it draws its output into, or headless with no seat. Sway starts a
+wlroots compositor on its headless back end, whose output's mode can be changed while it runs.
+Program runs one program in any of them, with SDL's software renderer, and watches its output and the frames it
 presents. Everything started here is stopped by its PID: by the context managers, at exit, and
 by the kernel if this process dies first (PR_SET_PDEATHSIG), so a failing or killed test leaves
 nothing behind.
 """
 import ctypes
+import json
 import os
 import re
 import select
@@ -627,6 +629,148 @@ class Weston:
         """The output as a picture file: weston's X window, width x height pixels."""
         self.server.run("import", "-display", self.server.display, "-window", str(self.window),
                         "PNG24:" + path)
+        return path
+
+
+class Sway:
+    """A wlroots compositor (sway) on its headless back end, for the life of a with block: one
+    output in memory, HEADLESS-1, at width x height, whose mode swaymsg changes while it runs, and
+    a seat with no devices. Its output is captured with grim (wlr-screencopy). sway refuses to
+    start as root, so as root it runs as nobody, in a runtime folder that nobody owns; root's
+    clients reach its sockets all the same."""
+
+    OUTPUT = "HEADLESS-1"
+    TOOLS = ("sway", "swaymsg", "grim")
+    UNPRIVILEGED = 65534
+
+    def __init__(self, width=1024, height=768, log_dir=None):
+        self.width, self.height = width, height
+        self.runtime_dir = None
+        self.socket = None
+        self._ipc = None
+        self._log_dir = log_dir
+        self._process = None
+
+    @classmethod
+    def missing_tools(cls):
+        return [tool for tool in cls.TOOLS if shutil.which(tool) is None]
+
+    def __enter__(self):
+        self.start()
+        return self
+
+    def __exit__(self, *_):
+        self.stop()
+
+    def _config(self):
+        # No Xwayland, no bar, no borders: the client's full-screen window alone on the output.
+        lines = ["xwayland disable", "default_border none", "default_floating_border none",
+                 f"output {self.OUTPUT} mode {self.width}x{self.height} position 0 0 scale 1", ""]
+        path = os.path.join(self.runtime_dir, "sway.config")
+        with open(path, "w", encoding="utf-8") as file:
+            file.write("\n".join(lines))
+        return path
+
+    def start(self, timeout=DEFAULT_TIMEOUT):
+        self.runtime_dir = tempfile.mkdtemp(prefix="plavora-sway-")
+        config = self._config()
+        options = {}
+        if os.geteuid() == 0:
+            os.chown(self.runtime_dir, self.UNPRIVILEGED, self.UNPRIVILEGED)
+            options = {"user": self.UNPRIVILEGED, "group": self.UNPRIVILEGED, "extra_groups": []}
+        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": self.runtime_dir,
+               "XDG_RUNTIME_DIR": self.runtime_dir, "WLR_BACKENDS": "headless",
+               "WLR_LIBINPUT_NO_DEVICES": "1", "WLR_RENDERER": "pixman"}
+        log = self._log("sway.log")
+        try:
+            self._process = _spawn(["sway", "--config", config], env=env,
+                                   stdin=subprocess.DEVNULL, stdout=log, stderr=log, **options)
+        finally:
+            if log is not subprocess.DEVNULL:
+                log.close()
+        try:
+            wait_until(self._answers, timeout, "sway to take clients")
+        except BaseException:
+            self.stop()
+            raise
+
+    def _log(self, name):
+        if self._log_dir is None:
+            return subprocess.DEVNULL
+        return open(os.path.join(self._log_dir, name), "ab")
+
+    def _answers(self):
+        if self._process.poll() is not None:
+            raise RuntimeError(f"sway ended with status {self._process.returncode} before it "
+                               "was ready")
+        names = os.listdir(self.runtime_dir)
+        sockets = [name for name in names if re.fullmatch(r"wayland-\d+", name)]
+        ipc = [name for name in names if re.fullmatch(r"sway-ipc\..*\.sock", name)]
+        if len(sockets) != 1 or len(ipc) != 1:
+            return False
+        if not wayland_round_trip(os.path.join(self.runtime_dir, sockets[0])):
+            return False
+        self.socket = sockets[0]
+        self._ipc = os.path.join(self.runtime_dir, ipc[0])
+        return True
+
+    def stop(self):
+        status = _stop(self._process) if self._process is not None else None
+        self._process = None
+        if self.runtime_dir is not None:
+            shutil.rmtree(self.runtime_dir, ignore_errors=True)
+            self.runtime_dir = None
+        return status
+
+    def running(self):
+        return self._process is not None and self._process.poll() is None
+
+    def environment(self):
+        """The environment of a Wayland client of this compositor and of nothing else."""
+        env = {key: value for key, value in os.environ.items()
+               if key not in ("DISPLAY", "SDL_VIDEODRIVER", "XAUTHORITY", "SWAYSOCK")}
+        env["WAYLAND_DISPLAY"] = self.socket
+        env["XDG_RUNTIME_DIR"] = self.runtime_dir
+        return env
+
+    def _run(self, *argv, timeout=DEFAULT_TIMEOUT):
+        process = _spawn(list(argv), env=self.environment(), stdin=subprocess.DEVNULL,
+                         stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        try:
+            out, err = process.communicate(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            _stop(process)
+            raise TimeoutError(f"{argv[0]} did not finish within {timeout:g} s")
+        if process.returncode != 0:
+            raise RuntimeError(f"{' '.join(argv)} failed ({process.returncode}): "
+                               f"{err.decode()}{out.decode()}")
+        return out.decode()
+
+    def command(self, *words):
+        """One sway command through its IPC socket ("output HEADLESS-1 mode 800x600"); raises
+        if sway does not carry it out."""
+        reply = json.loads(self._run("swaymsg", "--socket", self._ipc, "--raw", "--", *words))
+        failed = [result for result in reply if not result.get("success")]
+        if failed:
+            raise RuntimeError(f"sway did not do {' '.join(words)!r}: {failed}")
+        return reply
+
+    def output(self):
+        """What sway says of its one output (swaymsg -t get_outputs)."""
+        outputs = json.loads(self._run("swaymsg", "--socket", self._ipc, "--raw", "-t",
+                                       "get_outputs"))
+        return next(output for output in outputs if output["name"] == self.OUTPUT)
+
+    def set_mode(self, width, height):
+        """Changes the output's mode, and waits until sway reports it."""
+        self.command("output", self.OUTPUT, "mode", f"{width}x{height}")
+        current = self.output().get("current_mode", {})
+        if (current.get("width"), current.get("height")) != (width, height):
+            raise RuntimeError(f"sway's output is {current}, not {width}x{height}")
+
+    def capture(self, path):
+        """The output as a picture file (grim), without the pointer."""
+        self._run("grim", "-o", self.OUTPUT, "-t", "png", path)
         return path
 
 
