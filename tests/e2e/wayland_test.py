@@ -1,9 +1,11 @@
 # SPDX-License-Identifier: MIT
 """Plavora as a native Wayland client of a real compositor: weston nested in Xvfb (its x11 back
 end, pixman renderer) at output scale 1 and 2, clicked and typed at through Xvfb, its output
-captured from the X window weston draws into; and weston's headless back end, which has no seat,
-where the program must use X11 or say why it cannot."""
+captured from the X window weston draws into, its toplevel's title and app id read from what it
+asks of weston; and weston's headless back end, which has no seat, where the program must use
+X11 or say why it cannot."""
 import os
+import re
 import subprocess
 import tempfile
 import unittest
@@ -21,6 +23,8 @@ LOST_DISPLAY = "plavora: lost the display: "
 OPEN_FAILURE = "plavora: cannot open the display: "
 # Long enough for weston to composite and for the pointer to hide (after 2 s still).
 SHOWN_WITHIN = 20.0
+DESKTOP_ENTRIES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                               "packaging")
 
 
 def render(out, size, steps, names):
@@ -151,6 +155,49 @@ class NestedWestonAtScale1Test(OnNestedWeston, unittest.TestCase):
 
 class NestedWestonAtScale2Test(OnNestedWeston, unittest.TestCase):
     SCALE = 2
+
+
+class NestedWestonWindowIdentityTest(unittest.TestCase):
+    """What the program tells the compositor of its window, read from the requests it sends
+    (libwayland's WAYLAND_DEBUG=client on its stderr)."""
+
+    REQUEST = re.compile(r'-> xdg_toplevel@(\d+)\.(set_title|set_app_id)\("(.*)"\)$')
+
+    def setUp(self):
+        self.out = output_dir(self.id())
+        self.server = start(self, XServer(X_WIDTH, X_HEIGHT, log_dir=self.out))
+        self.weston = start(self, Weston(self.server, WIDTH, HEIGHT, 1, log_dir=self.out))
+        self.program = start(self, Program(self.weston, [binary("plavora")], self.out,
+                                           {**wayland_client_environment(),
+                                            "WAYLAND_DEBUG": "client"}))
+        self.program.wait_for_frames(1)
+
+    def requests(self):
+        found = []
+        for line in self.program.stderr().splitlines():
+            match = self.REQUEST.search(line)
+            if match:
+                found.append(match.groups())
+        return found
+
+    def test_the_toplevel_is_titled_plavora_with_the_desktop_entrys_app_id(self):
+        # The window's title follows the first frame, as the window is shown.
+        wait_until(lambda: any(request[1:] == ("set_title", "Plavora")
+                               for request in self.requests()),
+                   SHOWN_WITHIN, "the title Plavora")
+        requests = self.requests()
+        self.assertEqual(len({toplevel for toplevel, _, _ in requests}), 1, requests)
+        titles = [value for _, request, value in requests if request == "set_title"]
+        app_ids = [value for _, request, value in requests if request == "set_app_id"]
+        self.assertEqual(titles[-1], "Plavora", requests)
+        self.assertEqual(app_ids, ["plavora"], requests)
+        # The compositor finds the name and icon in the desktop entry that the app id names:
+        # xdg-shell has no request for an icon.
+        entry = os.path.join(DESKTOP_ENTRIES, f"{app_ids[0]}.desktop")
+        with open(entry, encoding="utf-8") as file:
+            lines = file.read().splitlines()
+        self.assertIn("Name=Plavora", lines)
+        self.assertIn(f"Icon={app_ids[0]}", lines)
 
 
 class SeatlessCompositorTest(unittest.TestCase):
