@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
-"""Plavora when things go wrong around it: the X server goes away under it, or a quit signal
-comes while thousands of clicks wait to be handled."""
+"""Plavora when things go wrong around it: the X server goes away under it at any moment, or a
+quit signal comes while thousands of clicks wait to be handled."""
 import os
 import signal
 import time
@@ -138,6 +138,48 @@ for _case in STARTUP_HOLDS:
     for _name, _signum in (("sigterm", signal.SIGTERM), ("sigint", signal.SIGINT)):
         setattr(SignalsWhileHeldUpTest, f"test_{_name}_with_{_case}",
                 lambda self, case=_case, signum=_signum: self.check(case, signum))
+
+
+def check_one_line(test, program, status, pattern):
+    lines = program.stderr().splitlines()
+    test.assertEqual(program.wait(0), status, f"stderr: {lines}")
+    test.assertEqual(len(lines), 1, f"stderr: {lines}")
+    test.assertRegex(lines[0], pattern)
+
+
+
+# Milliseconds from the program's start to the X server's end: before it connects, while SDL
+# starts its video, while the window opens, at the first frame and after. Before the connection
+# the display cannot be opened; from the connection on, it is lost; one line either way.
+X_SERVER_LOSS_MOMENTS_MS = (0, 5, 10, 15, 20, 25, 30, 40, 50, 70, 100, 150, 250, 500)
+OPEN_OR_LOST = r"^plavora: (cannot open|lost) the display: "
+
+
+class XServerLostDuringStartUpTest(unittest.TestCase):
+    def check(self, moment_ms, arguments):
+        out = output_dir(self.id())
+        server = XServer(WIDTH, HEIGHT, 24, log_dir=out)
+        self.addCleanup(server.stop)
+        server.start()
+        program = Program(server, [binary("plavora")] + arguments, out)
+        self.addCleanup(program.stop)
+        program.start()
+        time.sleep(moment_ms / 1000)
+        os.kill(server._process.pid, signal.SIGKILL)
+        program.wait(10)
+        lines = program.stderr().splitlines()
+        print(f"{moment_ms} ms: {lines}")
+        check_one_line(self, program, 1, OPEN_OR_LOST)
+        if program.frames():
+            self.assertTrue(lines[0].startswith(LOST_DISPLAY), lines[0])
+
+
+for _moment in X_SERVER_LOSS_MOMENTS_MS:
+    setattr(XServerLostDuringStartUpTest, f"test_killed_{_moment}_ms_after_the_start",
+            lambda self, moment=_moment: self.check(moment, []))
+    setattr(XServerLostDuringStartUpTest,
+            f"test_killed_{_moment}_ms_after_the_start_with_a_display_named",
+            lambda self, moment=_moment: self.check(moment, ["--display", "0"]))
 
 
 if __name__ == "__main__":

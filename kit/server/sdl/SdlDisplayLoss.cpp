@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "SdlDisplayLoss.h"
 
-#include <dlfcn.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -18,11 +17,6 @@
 namespace kit {
 
 namespace {
-
-// Xlib's XIOErrorHandler and XSetIOErrorHandler, without Xlib's headers: SDL loads the
-// library itself, and we only reach into the copy it has loaded.
-using IOErrorHandler = int (*)(void* display);
-using SetIOErrorHandler = IOErrorHandler (*)(IOErrorHandler handler);
 
 std::atomic<wl_display*> sWatchedDisplay{nullptr};
 
@@ -41,7 +35,7 @@ std::atomic<wl_display*> sWatchedDisplay{nullptr};
 	_exit(1);
 }
 
-int LoseTheXServer(void*)
+int LoseTheXServer(::Display*)
 {
 	EndWithOneLine("the X server closed the connection");
 }
@@ -89,15 +83,10 @@ void EndTheProcessWhenTheDisplayIsLost()
 	sigemptyset(&ignore.sa_mask);
 	sigaction(SIGPIPE, &ignore, nullptr);
 
-	if (!DriverIs("x11"))
-		return;
-	void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-	if (xlib == nullptr)
-		return;
-	if (auto set = reinterpret_cast<SetIOErrorHandler>(dlsym(xlib, "XSetIOErrorHandler")))
-		set(LoseTheXServer);
-	// SDL holds the library open; our reference goes, the handler stays.
-	dlclose(xlib);
+	// Xlib's handlers are the process's, not a connection's, and SDL loads the same library:
+	// set before SDL connects, they are there from the connection's first request on. Under
+	// Wayland there is no connection for them to hear.
+	XSetIOErrorHandler(LoseTheXServer);
 	XSetErrorHandler(EndOnAnXError);
 }
 

@@ -96,6 +96,7 @@ std::string Variable(const char* name)
 
 bool StartSdlVideo(std::string* failure)
 {
+	EndTheProcessWhenTheDisplayIsLost();
 	SetInputHints();
 	// The window is borderless and full screen, so libdecor has nothing to draw; without its
 	// plugins it writes two lines to stderr on every start.
