@@ -17,6 +17,7 @@ import re
 import select
 import shutil
 import signal
+import stat
 import subprocess
 import tempfile
 import time
@@ -672,10 +673,15 @@ class Sway:
         return path
 
     def start(self, timeout=DEFAULT_TIMEOUT):
-        self.runtime_dir = tempfile.mkdtemp(prefix="plavora-sway-")
+        as_root = os.geteuid() == 0
+        parent = tempfile.gettempdir()
+        if as_root and not os.stat(parent).st_mode & stat.S_IXOTH:
+            # nobody must be able to reach its runtime folder.
+            parent = "/tmp"
+        self.runtime_dir = tempfile.mkdtemp(prefix="plavora-sway-", dir=parent)
         config = self._config()
         options = {}
-        if os.geteuid() == 0:
+        if as_root:
             os.chown(self.runtime_dir, self.UNPRIVILEGED, self.UNPRIVILEGED)
             options = {"user": self.UNPRIVILEGED, "group": self.UNPRIVILEGED, "extra_groups": []}
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": self.runtime_dir,
