@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <MainMonitor.h>
+#include <StartUp.h>
 
 #include "App.h"
 #include "CommandLine.h"
@@ -46,6 +47,7 @@ int CheckDisplay(int32 display)
 
 int main(int argc, char** argv)
 {
+	kit::GuardTheStartUp();
 	const CommandLine line = ParseCommandLine(argc, argv);
 	switch (line.action) {
 		case CommandLine::kMistake:

@@ -12,18 +12,34 @@
 #include <DriverTable.h>
 #include <Exhaustion.h>
 #include <Font.h>
+#include <FontConfiguration.h>
 #include <KitMessages.h>
 #include <LooperRegistry.h>
 #include <MainMonitor.h>
 #include <Painter.h>
+#include <StartUpDeadline.h>
 #include <Window.h>
 
 namespace {
 
 void PrepareFonts()
 {
+	kit::StartUpStepUnderWay fonts(kit::StartUpStep::kFontSetUp);
 	for (const BFont* font : {be_plain_font, be_bold_font})
 		kit::PrepareFont(kit::FontSpec{font->Family(), font->Style(), font->Size()});
+}
+
+bool ReadFontConfiguration(std::string* failure)
+{
+	kit::StartUpStepUnderWay fonts(kit::StartUpStep::kFontSetUp);
+	return kit::LoadBoundedFontConfiguration(failure);
+}
+
+std::shared_ptr<kit::Display> OpenDisplay(std::string* failure)
+{
+	kit::StartUpStepUnderWay connecting(kit::StartUpStep::kDisplayConnection);
+	// The fonts load while the window opens.
+	return kit::DriverTable::Open(kit::MainMonitor(), failure, PrepareFonts);
 }
 
 }  // namespace
@@ -51,12 +67,17 @@ status_t BApplication::Init(const char* signature)
 	kit::EndInOneLineOnExhaustion();
 	fSignature = signature != nullptr ? signature : "";
 	std::string failure;
-	// The fonts load while the window opens.
-	fDisplay = kit::DriverTable::Open(kit::MainMonitor(), &failure, PrepareFonts);
+	if (!ReadFontConfiguration(&failure)) {
+		std::fprintf(stderr, "plavora: %s\n", failure.c_str());
+		return B_ERROR;
+	}
+	fDisplay = OpenDisplay(&failure);
 	if (fDisplay == nullptr) {
 		std::fprintf(stderr, "plavora: cannot open the display: %s\n", failure.c_str());
 		return B_ERROR;
 	}
+	// Until the display presents it.
+	kit::BeginStartUpStep(kit::StartUpStep::kFirstFrame);
 	fCompositor = std::make_unique<kit::Compositor>(*fDisplay,
 		[this] { PostMessage(B_QUIT_REQUESTED); });
 	kit::Surface icon;

@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include <DriverTable.h>
+#include <StartUpDeadline.h>
 
 namespace kit {
 
@@ -25,6 +26,7 @@ int32 MainMonitor()
 
 bool ListMonitors(std::vector<MonitorInfo>* monitors, std::string* failure)
 {
+	StartUpStepUnderWay connecting(StartUpStep::kDisplayConnection);
 	return DriverTable::ListMonitors(monitors, failure);
 }
 

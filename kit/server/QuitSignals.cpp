@@ -5,12 +5,11 @@
 
 #include <unistd.h>
 
+#include <StartUpDeadline.h>
+
 namespace kit {
 
 namespace {
-
-// The longest a quit asked for by a signal may take.
-constexpr unsigned kQuitDeadlineSeconds = 1;
 
 // A signal handler may do no more than this.
 std::atomic<bool> sQuitSignalled{false};
@@ -21,11 +20,14 @@ void NoteQuitSignal(int)
 {
 	sQuitSignalled.store(true);
 	if (!sDeadlineSet.exchange(true))
-		alarm(kQuitDeadlineSeconds);
+		alarm(QuitSignals::kDeadlineSeconds);
 }
 
+// The one alarm is either the quit's deadline or, before it, start-up's.
 void EndAtTheDeadline(int)
 {
+	if (!sDeadlineSet.load())
+		return EndWhenStartUpIsLate();
 	static const char kLine[] = "plavora: ended by a signal: the program could not quit in time\n";
 	const ssize_t written = write(STDERR_FILENO, kLine, sizeof kLine - 1);
 	(void)written;
@@ -45,6 +47,7 @@ QuitSignals::QuitSignals()
 	struct sigaction deadline = {};
 	deadline.sa_handler = EndAtTheDeadline;
 	sigemptyset(&deadline.sa_mask);
+	deadline.sa_flags = SA_RESTART;
 	sigaction(SIGALRM, &deadline, &fOldAlarm);
 }
 
@@ -55,6 +58,11 @@ QuitSignals::~QuitSignals()
 	// A deadline already running keeps its handler: the process ends by it, with status 0.
 	if (!sDeadlineSet.load())
 		sigaction(SIGALRM, &fOldAlarm, nullptr);
+}
+
+bool QuitSignals::DeadlineRunning()
+{
+	return sDeadlineSet.load();
 }
 
 bool QuitSignals::Take()

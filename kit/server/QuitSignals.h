@@ -19,6 +19,11 @@ public:
 	// True once for each time a signal came since the last call.
 	bool Take();
 
+	// The longest a quit asked for by a signal may take.
+	static constexpr unsigned kDeadlineSeconds = 1;
+	// True from the first signal on.
+	static bool DeadlineRunning();
+
 private:
 	struct sigaction fOldInterrupt;
 	struct sigaction fOldTerminate;

@@ -1,12 +1,15 @@
 # SPDX-License-Identifier: MIT
-"""Plavora when things go wrong around it: the X server goes away under it at any moment, or a
-quit signal comes while thousands of clicks wait to be handled."""
+"""Plavora when things go wrong around it: the X server goes away under it at any moment, a quit
+signal comes while thousands of clicks wait to be handled, or start-up is held up for good."""
 import os
+import re
 import signal
+import threading
 import time
 import unittest
 
-from e2e_harness import Program, XConnection, XServer, binary, output_dir, run_in_new_server
+from e2e_harness import (Program, XConnection, XServer, binary, output_dir, read_rgb,
+                         run_in_new_server)
 
 WIDTH, HEIGHT = 1024, 768
 # The Geometry button's centre at 1024 x 768, and a point of the card that no button covers.
@@ -92,52 +95,34 @@ class FaultsTest(unittest.TestCase):
             self.assertLess(took, 2.0, f"it took {took:.2f} s to end")
 
 
-# What may hold a starting program up for good: a font configuration that never ends or never
-# comes, and an X server that has stopped answering.
+# What may hold a starting program up for good: a font configuration that never comes, and an
+# X server that has stopped answering, before or after the program looks for the display named.
 STARTUP_HOLDS = {
-    "font_configuration_of_endless_zeros": {"FONTCONFIG_FILE": "/dev/zero"},
-    "font_configuration_on_a_fifo_nobody_writes": {"FONTCONFIG_FILE": "fifo"},
-    "x_server_stopped": {},
+    "font_configuration_on_a_fifo_nobody_writes": ({"FONTCONFIG_FILE": "fifo"}, []),
+    "x_server_stopped": ({}, []),
+    "x_server_stopped_with_a_display_named": ({}, ["--display", "0"]),
 }
 
 
-class SignalsWhileHeldUpTest(unittest.TestCase):
-    """SIGTERM or SIGINT ends the program with status 0 and one line, whatever holds it up."""
-
-    def check(self, case, signum):
-        out = output_dir(self.id())
-        server = XServer(WIDTH, HEIGHT, 24, log_dir=out)
-        self.addCleanup(server.stop)
-        server.start()
-        env = dict(STARTUP_HOLDS[case])
-        if env.get("FONTCONFIG_FILE") == "fifo":
-            env["FONTCONFIG_FILE"] = os.path.join(out, "fonts.fifo")
-            if not os.path.exists(env["FONTCONFIG_FILE"]):
-                os.mkfifo(env["FONTCONFIG_FILE"])
-        if case == "x_server_stopped":
-            os.kill(server._process.pid, signal.SIGSTOP)
-            self.addCleanup(os.kill, server._process.pid, signal.SIGCONT)
-        program = Program(server, [binary("plavora")], out, env)
-        self.addCleanup(program.stop)
-        program.start()
-        time.sleep(0.5)
-        program.send_signal(signum)
-        signalled = time.monotonic()
-        status = program.wait(10)
-        took = time.monotonic() - signalled
-        print(f"{case}: signal to the end of the process: {took:.3f} s")
-        lines = program.stderr().splitlines()
-        self.assertEqual(status, 0, f"stderr: {lines}")
-        self.assertEqual(len(lines), 1, f"stderr: {lines}")
-        self.assertTrue(lines[0].startswith("plavora: "), lines[0])
-        if not os.environ.get("PLAVORA_SANITIZE"):
-            self.assertLess(took, 2.0, f"it took {took:.2f} s to end")
-
-
-for _case in STARTUP_HOLDS:
-    for _name, _signum in (("sigterm", signal.SIGTERM), ("sigint", signal.SIGINT)):
-        setattr(SignalsWhileHeldUpTest, f"test_{_name}_with_{_case}",
-                lambda self, case=_case, signum=_signum: self.check(case, signum))
+def start_held_up(test, case, extra_env=None):
+    """The program started into a hold of STARTUP_HOLDS; returns it."""
+    out = output_dir(test.id())
+    server = XServer(WIDTH, HEIGHT, 24, log_dir=out)
+    test.addCleanup(server.stop)
+    server.start()
+    hold_env, arguments = STARTUP_HOLDS[case]
+    env = dict(hold_env, **(extra_env or {}))
+    if env.get("FONTCONFIG_FILE") == "fifo":
+        env["FONTCONFIG_FILE"] = os.path.join(out, "fonts.fifo")
+        if not os.path.exists(env["FONTCONFIG_FILE"]):
+            os.mkfifo(env["FONTCONFIG_FILE"])
+    if case.startswith("x_server_stopped"):
+        os.kill(server._process.pid, signal.SIGSTOP)
+        test.addCleanup(os.kill, server._process.pid, signal.SIGCONT)
+    program = Program(server, [binary("plavora")] + arguments, out, env)
+    test.addCleanup(program.stop)
+    program.start()
+    return program
 
 
 def check_one_line(test, program, status, pattern):
@@ -146,6 +131,138 @@ def check_one_line(test, program, status, pattern):
     test.assertEqual(len(lines), 1, f"stderr: {lines}")
     test.assertRegex(lines[0], pattern)
 
+
+def check_time(test, took, bound):
+    # A sanitizer build runs several times slower: there only the outcome is checked.
+    if not os.environ.get("PLAVORA_SANITIZE"):
+        test.assertLess(took, bound, f"it took {took:.2f} s to end")
+
+
+class SignalsWhileHeldUpTest(unittest.TestCase):
+    """SIGTERM or SIGINT ends the program with status 0 and one line, whatever holds it up."""
+
+    def check(self, case, signum):
+        program = start_held_up(self, case)
+        time.sleep(0.5)
+        program.send_signal(signum)
+        signalled = time.monotonic()
+        program.wait(10)
+        took = time.monotonic() - signalled
+        print(f"{case}: signal to the end of the process: {took:.3f} s")
+        check_one_line(self, program, 0, r"^plavora: ")
+        check_time(self, took, 2.0)
+
+
+for _case in STARTUP_HOLDS:
+    for _name, _signum in (("sigterm", signal.SIGTERM), ("sigint", signal.SIGINT)):
+        setattr(SignalsWhileHeldUpTest, f"test_{_name}_with_{_case}",
+                lambda self, case=_case, signum=_signum: self.check(case, signum))
+
+
+# Left alone, each hold ends at the start-up deadline, shortened here, naming the step stuck.
+DEADLINE_SECONDS = 3
+STUCK_STEPS = {
+    "font_configuration_on_a_fifo_nobody_writes": "font set-up",
+    "x_server_stopped": "the display connection",
+    "x_server_stopped_with_a_display_named": "the display connection",
+}
+
+
+class StartUpDeadlineTest(unittest.TestCase):
+    def check(self, case):
+        program = start_held_up(
+            self, case, {"PLAVORA_STARTUP_SECONDS": str(DEADLINE_SECONDS)})
+        program.wait(DEADLINE_SECONDS + 10)
+        took = time.monotonic() - program.started_at
+        print(f"{case}: start to the end of the process: {took:.3f} s")
+        check_one_line(self, program, 1, "^plavora: start-up stuck in " + re.escape(
+            STUCK_STEPS[case]) + f" for {DEADLINE_SECONDS} s$")
+        self.assertGreaterEqual(took, DEADLINE_SECONDS - 0.1)
+        check_time(self, took, DEADLINE_SECONDS + 2.0)
+
+
+    def test_once_the_first_frame_is_up_the_deadline_is_off(self):
+        out = output_dir(self.id())
+        server = XServer(WIDTH, HEIGHT, 24, log_dir=out)
+        self.addCleanup(server.stop)
+        server.start()
+        program = Program(server, [binary("plavora")], out, {"PLAVORA_STARTUP_SECONDS": "1"})
+        self.addCleanup(program.stop)
+        program.start()
+        program.wait_for_frames(1)
+        time.sleep(2)
+        self.assertTrue(program.running(), program.stderr())
+        program.send_signal(signal.SIGTERM)
+        program.wait(10)
+        self.assertEqual(program.wait(0), 0, program.stderr())
+        self.assertEqual(program.stderr(), "")
+
+
+for _case in STUCK_STEPS:
+    setattr(StartUpDeadlineTest, f"test_{_case}_ends_at_the_deadline",
+            lambda self, case=_case: self.check(case))
+
+
+# Font configurations that fontconfig would read to their end into memory, however long: each
+# is refused at once with one line. "17MiB" is a sparse regular file of that size.
+OVERSIZED_FONT_CONFIGURATIONS = {
+    "endless_zeros": "/dev/zero",
+    "a_regular_file_of_17_mib": "17MiB",
+}
+
+
+class FontConfigurationTest(unittest.TestCase):
+    def setUp(self):
+        self.out = output_dir(self.id())
+        self.server = XServer(WIDTH, HEIGHT, 24, log_dir=self.out)
+        self.addCleanup(self.server.stop)
+        self.server.start()
+
+    def run_with(self, configuration):
+        program = Program(self.server, [binary("plavora")], self.out,
+                          {"FONTCONFIG_FILE": configuration})
+        self.addCleanup(program.stop)
+        return program.start()
+
+    def check_oversized(self, case):
+        configuration = OVERSIZED_FONT_CONFIGURATIONS[case]
+        if configuration == "17MiB":
+            configuration = os.path.join(self.out, "fonts.conf")
+            with open(configuration, "wb") as file:
+                file.truncate(17 << 20)
+        program = self.run_with(configuration)
+        program.wait(10)
+        took = time.monotonic() - program.started_at
+        check_one_line(self, program, 1, "^plavora: FONTCONFIG_FILE=" + re.escape(configuration)
+                       + " is more than 16 MiB, too much for a font configuration$")
+        check_time(self, took, 2.0)
+
+    def test_a_configuration_through_a_pipe_is_read_and_used(self):
+        fifo = os.path.join(self.out, "fonts.fifo")
+        os.mkfifo(fifo)
+
+        def feed():
+            with open("/etc/fonts/fonts.conf", "rb") as source, open(fifo, "wb") as sink:
+                sink.write(source.read())
+        writer = threading.Thread(target=feed, daemon=True)
+        writer.start()
+        program = self.run_with(fifo)
+        program.wait_for_frames(1)
+        writer.join(5)
+        # The title's text is there: the fonts were found through the piped configuration.
+        shot = self.server.capture(os.path.join(self.out, "screen.png"))
+        pixels = read_rgb(shot, WIDTH, HEIGHT)
+        title = [pixels[(y * WIDTH + x) * 3:(y * WIDTH + x) * 3 + 3]
+                 for y in range(90, 112) for x in range(440, 560)]
+        self.assertTrue(any(min(pixel) > 200 for pixel in title), "no title text")
+        program.send_signal(signal.SIGTERM)
+        program.wait(10)
+        self.assertEqual(program._process.returncode, 0, program.stderr())
+
+
+for _case in OVERSIZED_FONT_CONFIGURATIONS:
+    setattr(FontConfigurationTest, f"test_{_case}_is_refused_in_one_line",
+            lambda self, case=_case: self.check_oversized(case))
 
 
 # Milliseconds from the program's start to the X server's end: before it connects, while SDL

@@ -14,6 +14,7 @@
 #include <SdlDisplayMode.h>
 #include <SdlDisplayVideo.h>
 #include <SdlMonitors.h>
+#include <StartUpDeadline.h>
 
 namespace kit {
 
@@ -339,6 +340,7 @@ void SdlDisplay::ShowScreen()
 	}
 	if (changed || fFrameUnseen)
 		fTrace.FramePresented();
+	StartUpIsOver();
 	fFrameUnseen = false;
 }
 
