@@ -88,12 +88,13 @@ void CairoBackend::Ellipse(double left, double top, double right, double bottom,
 	DrawEllipse(left, top, right, bottom, penSize, fill, paint, clip);
 }
 
-void CairoBackend::DrawEllipse(double left, double top, double right, double bottom,
-	double penSize, bool fill, const Paint& paint, const PixelRect& clip)
+namespace {
+
+// The ellipse's outline, or its inside, in our coordinates, painted with the context's source.
+void TraceEllipse(cairo_t* context, double left, double top, double right, double bottom,
+	double penSize, bool fill)
 {
-	cairo_t* context = ClippedContext(fSurface, clip);
 	cairo_set_antialias(context, CAIRO_ANTIALIAS_NONE);
-	SetPaint(context, paint);
 	cairo_save(context);
 	cairo_translate(context, (left + right) / 2 + kPixelCentre, (top + bottom) / 2 + kPixelCentre);
 	cairo_scale(context, (right - left) / 2, (bottom - top) / 2);
@@ -105,43 +106,70 @@ void CairoBackend::DrawEllipse(double left, double top, double right, double bot
 		cairo_set_line_width(context, penSize);
 		cairo_stroke(context);
 	}
+}
+
+// The pixels of area that the ellipse lights: cairo draws it once into a mask of one bit a
+// pixel, which costs about as much as drawing it on the surface would.
+std::shared_ptr<const SpanList> EllipseSpans(double left, double top, double right,
+	double bottom, double penSize, bool fill, const PixelRect& area, const PixelRect& clip)
+{
+	cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A1, area.Width(), area.Height());
+	if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
+		cairo_surface_destroy(mask);
+		return nullptr;
+	}
+	cairo_t* context = cairo_create(mask);
+	// Whole pixels only, so every edge falls where it falls on the screen.
+	cairo_translate(context, -area.left, -area.top);
+	TraceEllipse(context, left, top, right, bottom, penSize, fill);
+	cairo_destroy(context);
+	cairo_surface_flush(mask);
+	std::shared_ptr<const SpanList> spans;
+	if (const unsigned char* bits = cairo_image_surface_get_data(mask)) {
+		spans = SpansOfMask(reinterpret_cast<const uint32*>(bits),
+			size_t(cairo_image_surface_get_stride(mask)) / 4, area, clip);
+	}
+	cairo_surface_destroy(mask);
+	return spans;
+}
+
+}  // namespace
+
+void CairoBackend::DrawEllipse(double left, double top, double right, double bottom,
+	double penSize, bool fill, const Paint& paint, const PixelRect& clip)
+{
+	cairo_t* context = ClippedContext(fSurface, clip);
+	SetPaint(context, paint);
+	TraceEllipse(context, left, top, right, bottom, penSize, fill);
 	cairo_destroy(context);
 	cairo_surface_mark_dirty(fSurface);
 }
 
-// The pages draw the same ellipses frame after frame. The second time one comes, cairo draws it
-// once more to show which pixels it covers; from then on those are painted, without cairo.
+// The pages draw the same ellipses frame after frame, and a user's first visit to a page must
+// not wait longer than a later one: the pixels an ellipse covers are found the first time it
+// comes, and painted from then on without cairo.
 bool CairoBackend::PaintKnownEllipse(double left, double top, double right, double bottom,
 	double penSize, bool fill, rgb_color color, const PixelRect& clip)
 {
 	static BoundedCache<std::shared_ptr<const SpanList>> known(kMostShapes);
-	static BoundedCache<bool> seen(kMostShapes);
 	const uint32 value = Painter::PixelValue(color);
 	const std::string& key = ShapeKey({left, top, right, bottom, penSize, fill ? 1.0 : 0.0}, clip,
 		value);
-	if (std::optional<std::shared_ptr<const SpanList>> spans = known.Find(key)) {
-		if (*spans == nullptr)
-			return false;
-		PaintSpans(fPixels, **spans, value);
-		return true;
+	std::optional<std::shared_ptr<const SpanList>> found = known.Find(key);
+	if (!found) {
+		const PixelRect area =
+			EllipseArea(left, top, right, bottom, fill ? 0 : penSize).Intersect(clip);
+		if (area.IsEmpty())
+			found = std::make_shared<SpanList>();
+		else if (int64(area.Width()) * area.Height() <= kMostShapePixels)
+			found = EllipseSpans(left, top, right, bottom, penSize, fill, area, clip);
+		else
+			found = nullptr;
+		known.Insert(key, *found);
 	}
-	if (!seen.Find(key)) {
-		seen.Insert(key, true);
+	if (*found == nullptr)
 		return false;
-	}
-	const PixelRect area = EllipseArea(left, top, right, bottom, fill ? 0 : penSize).Intersect(clip);
-	std::shared_ptr<const SpanList> spans;
-	if (area.IsEmpty())
-		spans = std::make_shared<SpanList>();
-	else if (int64(area.Width()) * area.Height() <= kMostShapePixels)
-		spans = FindSpans(fPixels, area, clip, value, [&](const PixelRect& strip) {
-			DrawEllipse(left, top, right, bottom, penSize, fill, Paint{color, color, B_SOLID_HIGH},
-				strip);
-		});
-	known.Insert(key, spans);
-	if (spans == nullptr)
-		return false;
-	PaintSpans(fPixels, *spans, value);
+	PaintSpans(fPixels, **found, value);
 	return true;
 }
 

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,12 +17,12 @@ struct PixelSpan {
 
 using SpanList = std::vector<PixelSpan>;
 
-// The pixels an aliased shape covers in area, found by letting draw paint it, clipped to each
-// strip of rows it is given, over a stand-in for what the surface holds there, which is put
-// back after. Null if the shape paints a covered pixel in anything but value (it would blend),
-// or reaches area's edge where clip does not end (area might not hold it whole).
-std::shared_ptr<const SpanList> FindSpans(Surface& surface, const PixelRect& area,
-	const PixelRect& clip, uint32 value, const std::function<void(const PixelRect&)>& draw);
+// The pixels an aliased shape covers in area, read from a mask of one bit a pixel that holds
+// area's rows (bit x % 32 of word x / 32 is pixel area.left + x, as cairo's A1 format lays
+// them out on a little-endian machine; bit 31 - x % 32 on a big-endian one). Null if the shape reaches area's edge where clip does not end
+// (area might not hold it whole).
+std::shared_ptr<const SpanList> SpansOfMask(const uint32* mask, size_t wordsPerRow,
+	const PixelRect& area, const PixelRect& clip);
 
 void PaintSpans(Surface& surface, const SpanList& spans, uint32 value);
 
