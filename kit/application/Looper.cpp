@@ -108,7 +108,14 @@ thread_id BLooper::Run()
 			return B_BUSY;
 		fRunning = true;
 	}
-	fThread = std::thread([this] { Loop(); });
+	try {
+		fThread = std::thread([this] { Loop(); });
+	} catch (...) {
+		// Not running after all: whoever catches this may still delete the looper.
+		std::lock_guard<std::mutex> lock(kit::LooperRegistry::Get().Mutex());
+		fRunning = false;
+		throw;
+	}
 	return 1;
 }
 

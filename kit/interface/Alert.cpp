@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <system_error>
 
 #include <AlertLayout.h>
 #include <AlertView.h>
@@ -100,7 +102,8 @@ int32 BAlert::Go()
 		return -1;
 	}
 	const std::shared_ptr<Outcome> outcome = fOutcome;
-	Show();
+	if (!ShowOrLetGo())
+		return -1;
 	int32 which;
 	{
 		std::unique_lock<std::mutex> lock(outcome->mutex);
@@ -114,6 +117,20 @@ int32 BAlert::Go()
 		which = outcome->which;
 	}
 	return which;
+}
+
+// An alert is worth no more than what it says: when no thread can be made for it, the program
+// goes on without it, and says so.
+bool BAlert::ShowOrLetGo()
+{
+	try {
+		Show();
+	} catch (const std::system_error& error) {
+		std::fprintf(stderr, "plavora: an alert could not be shown: %s\n", error.what());
+		delete this;
+		return false;
+	}
+	return true;
 }
 
 void BAlert::DispatchMessage(BMessage* message, BHandler* handler)

@@ -25,7 +25,8 @@ public:
 
 	// Shows the alert and blocks until it is dismissed: returns the index of the button
 	// chosen, or -1 when the alert was asked to quit instead, or at once when there is no
-	// application to show it. The alert is gone afterwards.
+	// application to show it or no thread for it (then with one line on stderr). The alert is
+	// gone afterwards.
 	int32 Go();
 
 	int32 CountButtons() const { return static_cast<int32>(fButtons.size()); }
@@ -42,6 +43,7 @@ private:
 
 	BAlert(const char* title, const kit::AlertLayout& layout, alert_type type);
 
+	bool ShowOrLetGo();
 	bool HandleKey(const char* bytes);
 	void Finish(int32 which);
 
