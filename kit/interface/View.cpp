@@ -106,14 +106,17 @@ BRect BView::Bounds() const
 void BView::MoveTo(float x, float y)
 {
 	fFrame.OffsetTo(x, y);
-	Invalidate();
+	// Where it was needs drawing as much as where it is.
+	if (fWindow != nullptr)
+		fWindow->RequestUpdate(kit::KitKey());
 }
 
 void BView::ResizeTo(float width, float height)
 {
 	fFrame.right = fFrame.left + width;
 	fFrame.bottom = fFrame.top + height;
-	Invalidate();
+	if (fWindow != nullptr)
+		fWindow->RequestUpdate(kit::KitKey());
 }
 
 bool BView::IsFocus() const
@@ -147,13 +150,23 @@ void BView::SetViewColor(uint8 red, uint8 green, uint8 blue, uint8 alpha)
 
 void BView::Invalidate()
 {
-	if (fWindow != nullptr)
-		fWindow->RequestUpdate(kit::KitKey());
+	Invalidate(Bounds());
 }
 
-void BView::Invalidate(BRect)
+// Only what the view covers is drawn again, by every view there.
+void BView::Invalidate(BRect rect)
 {
-	Invalidate();
+	if (fWindow == nullptr)
+		return;
+	const BRect bounds = Bounds();
+	rect.left = std::max(rect.left, bounds.left);
+	rect.top = std::max(rect.top, bounds.top);
+	rect.right = std::min(rect.right, bounds.right);
+	rect.bottom = std::min(rect.bottom, bounds.bottom);
+	if (!rect.IsValid())
+		return;
+	const BPoint offset = ConvertToWindow(BPoint(0, 0));
+	fWindow->RequestUpdate(rect.OffsetByCopy(offset.x, offset.y), kit::KitKey());
 }
 
 void BView::DeleteChildren()

@@ -175,6 +175,18 @@ void BWindow::RequestUpdate(kit::KitKey)
 	RequestUpdate();
 }
 
+void BWindow::RequestUpdate(BRect area, kit::KitKey)
+{
+	if (!area.IsValid())
+		return;
+	{
+		std::lock_guard<std::mutex> lock(fDirtyLock);
+		fDirty = fDirty.IsValid() ? fDirty | area : area;
+	}
+	if (!fUpdatePending.exchange(true))
+		PostMessage(kit::kUpdateWindow);
+}
+
 void BWindow::SetFocus(BView* view, kit::KitKey)
 {
 	SetFocus(view);
@@ -187,8 +199,7 @@ void BWindow::ForgetView(BView* view, kit::KitKey)
 
 void BWindow::RequestUpdate()
 {
-	if (!fUpdatePending.exchange(true))
-		PostMessage(kit::kUpdateWindow);
+	RequestUpdate(Bounds(), kit::KitKey());
 }
 
 void BWindow::SetFocus(BView* view)
@@ -218,14 +229,23 @@ void BWindow::ForgetView(BView* view)
 	}
 }
 
+// Draws again what was asked for since the last frame: every view there, clipped to it.
 void BWindow::DrawFrame()
 {
 	fUpdatePending = false;
+	BRect dirty;
+	{
+		std::lock_guard<std::mutex> lock(fDirtyLock);
+		std::swap(dirty, fDirty);
+	}
+	kit::PixelRect area;
 	{
 		std::lock_guard<std::mutex> lock(fRecord->BufferLock());
 		if (!fPainter)
 			fPainter = std::make_unique<kit::Painter>(fRecord->Buffer());
-		const kit::PixelRect bounds = fRecord->Buffer().Bounds();
+		area = kit::PixelsOf(dirty.left, dirty.top, dirty.right, dirty.bottom)
+			.Intersect(fRecord->Buffer().Bounds());
+		const kit::PixelRect bounds = area;
 		const std::vector<BView*>& views = fRoot->fChildren;
 		const bool covered = std::any_of(views.begin(), views.end(), [&](BView* view) {
 			const BRect frame = view->Frame();
@@ -243,7 +263,7 @@ void BWindow::DrawFrame()
 		fPainter->Finish();
 	}
 	if (kit::Compositor* compositor = Compositor())
-		compositor->FrameReady(fRecord.get());
+		compositor->FrameReady(fRecord.get(), area);
 }
 
 // On the display's thread, under the compositor's lock: posted, handled on the window's own.

@@ -81,8 +81,10 @@ public:
 
 	// The kit's own: off the screen at once, ahead of the window's end (an alert's Go).
 	void LeaveScreen(kit::KitKey);
-	// The kit's own: what its views ask of the window.
+	// The kit's own: what its views ask of the window, all of it or an area of it (in the
+	// window's coordinates).
 	void RequestUpdate(kit::KitKey);
+	void RequestUpdate(BRect area, kit::KitKey);
 	kit::Painter* DrawingPainter(kit::KitKey) const { return fDrawing ? fPainter.get() : nullptr; }
 	void SetFocus(BView* view, kit::KitKey);
 	void ForgetView(BView* view, kit::KitKey);
@@ -115,6 +117,9 @@ private:
 	bool fDrawing = false;
 	bool fQuitByApplication = false;
 	std::atomic<bool> fUpdatePending{false};
+	// What the next frame draws again, in the window's coordinates; invalid for nothing.
+	std::mutex fDirtyLock;
+	BRect fDirty;  // guarded by fDirtyLock
 
 	// What the compositor knows of this window, its frame buffer among it.
 	std::unique_ptr<kit::WindowRecord> fRecord;

@@ -23,6 +23,16 @@ struct PixelRect {
 		return PixelRect{std::max(left, other.left), std::max(top, other.top),
 			std::min(right, other.right), std::min(bottom, other.bottom)};
 	}
+	// The smallest rectangle holding both; an empty one adds nothing.
+	PixelRect Union(const PixelRect& other) const
+	{
+		if (IsEmpty())
+			return other;
+		if (other.IsEmpty())
+			return *this;
+		return PixelRect{std::min(left, other.left), std::min(top, other.top),
+			std::max(right, other.right), std::max(bottom, other.bottom)};
+	}
 	bool Contains(const PixelRect& other) const
 	{
 		return other.left >= left && other.right <= right && other.top >= top

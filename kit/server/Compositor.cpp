@@ -85,12 +85,18 @@ void Compositor::RetitleLocked()
 	}
 }
 
-void Compositor::FrameReady(WindowRecord* window)
+void Compositor::FrameReady(WindowRecord* window, const PixelRect& area)
 {
 	std::lock_guard<std::mutex> lock(fComposeLock);
 	if (std::find(fFramed.begin(), fFramed.end(), window) == fFramed.end())
 		fFramed.push_back(window);
-	PresentLocked();
+	const WindowRecord* shownBefore = fScreenWindow;
+	ComposeLocked();
+	// A window shown as the screen itself, as it was before: only what it drew again changed.
+	if (fScreenWindow == window && shownBefore == window)
+		fDisplay.ScreenChangedIn(area);
+	else
+		fDisplay.ScreenChanged();
 }
 
 // The frames at hand are shown at once in the new mode; each window's next follows.

@@ -31,8 +31,9 @@ public:
 	void AddWindow(WindowRecord* window);
 	void RemoveWindow(WindowRecord* window);
 	void RaiseWindow(WindowRecord* window);
-	// The window has finished a frame in its buffer: compose the screen and present it.
-	void FrameReady(WindowRecord* window);
+	// The window has finished a frame in its buffer, drawn again in area (its own pixels):
+	// compose the screen and present it.
+	void FrameReady(WindowRecord* window, const PixelRect& area);
 
 	void ModeChanged() override;
 	void MouseArrived(uint32 what, BPoint where, int32 buttons, int32 clicks) override;

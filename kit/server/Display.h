@@ -37,6 +37,12 @@ public:
 	// The composed screen has changed. Called with the screen's lock held, from whichever
 	// thread composed it; a display shows it now or reads it later with ReadScreen.
 	virtual void ScreenChanged() = 0;
+	// As ScreenChanged, where only the pixels in area (of the screen) differ from the last.
+	virtual void ScreenChangedIn(const PixelRect& area)
+	{
+		(void)area;
+		ScreenChanged();
+	}
 	// The title the screen's window should carry: the topmost window's that is not modal.
 	// Called with the screen's lock held, from any thread.
 	virtual void TitleChanged(const std::string& title) { (void)title; }

@@ -67,6 +67,13 @@ public:
 			right < other.right ? right : other.right,
 			bottom < other.bottom ? bottom : other.bottom);
 	}
+	// The smallest rectangle holding both.
+	constexpr BRect operator|(const BRect& other) const
+	{
+		return BRect(left < other.left ? left : other.left, top < other.top ? top : other.top,
+			right > other.right ? right : other.right,
+			bottom > other.bottom ? bottom : other.bottom);
+	}
 	constexpr bool operator==(const BRect& other) const
 	{
 		return left == other.left && top == other.top && right == other.right

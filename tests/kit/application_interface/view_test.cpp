@@ -195,6 +195,67 @@ TEST_F(ViewTest, ChildCannotPaintOutsideItsFrame)
 	EXPECT_EQ(CountPixels(kWhitePixel, {0, 0, 99, 99}), 21 * 20);
 }
 
+// A view that asks to be drawn again has its area drawn again, by every view there (the parent
+// beneath it included) and by no other; the pixels end as a whole frame would leave them.
+TEST_F(ViewTest, AnInvalidatedViewIsDrawnAgainWithWhatLiesUnderItAndNothingElse)
+{
+	int shade = 0;
+	// The parent draws a diagonal through where both children are, in a shade that changes
+	// from frame to frame, so a stale pixel shows.
+	Show(120, 60, BRect(0, 0, 119, 59), [&shade](BView* view) {
+		view->SetHighColor(make_color(uint8(shade), 0, 0));
+		view->StrokeLine(BPoint(0, 0), BPoint(119, 59));
+	});
+	auto* left = new ScriptedView(BRect(10.5f, 10, 39.5f, 49), "Left", [](BView* view) {
+		view->SetHighColor(kWhite);
+		view->StrokeRect(view->Bounds());
+	});
+	auto* right = new ScriptedView(BRect(70, 10, 99, 49), "Right");
+	fWindow->Lock();
+	fView->AddChild(left);
+	fView->AddChild(right);
+	left->SetViewColor(B_TRANSPARENT_COLOR);
+	fWindow->Unlock();
+	ASSERT_TRUE(fRunner->WaitForIdle());
+	const int parentDraws = fView->fDraws, leftDraws = left->fDraws, rightDraws = right->fDraws;
+
+	fWindow->Lock();
+	shade = 200;
+	left->Invalidate();
+	fWindow->Unlock();
+	ASSERT_TRUE(fRunner->WaitForIdle());
+	EXPECT_EQ(fView->fDraws, parentDraws + 1);
+	EXPECT_EQ(left->fDraws, leftDraws + 1);
+	EXPECT_EQ(right->fDraws, rightDraws);
+	// The diagonal in the new shade inside the left view's columns 11 to 40, the old outside.
+	const kit::Surface screen = fRunner->Display().Screenshot();
+	for (int32 x = 0; x < 120; x++) {
+		const int32 y = int32(std::floor(x * 59.0 / 119 + 0.5));
+		SCOPED_TRACE("column " + std::to_string(x));
+		const bool inLeft = x >= 11 && x <= 40 && y >= 10 && y <= 49;
+		const bool inRight = x >= 70 && x <= 99 && y >= 10 && y <= 49;
+		if (inRight)
+			continue;  // the right view's own colour covers it
+		if (x == 11 || x == 40 || y == 10 || y == 49) {
+			if (inLeft)
+				continue;  // the left view's outline
+		}
+		EXPECT_EQ(screen.At(x, y), inLeft ? 0xffc80000u : 0xff000000u);
+	}
+
+	// A rectangle of the view's own coordinates: only that part is drawn again.
+	fWindow->Lock();
+	shade = 100;
+	fView->Invalidate(BRect(0, 0, 5, 59));
+	fWindow->Unlock();
+	ASSERT_TRUE(fRunner->WaitForIdle());
+	EXPECT_EQ(left->fDraws, leftDraws + 1);
+	const kit::Surface after = fRunner->Display().Screenshot();
+	EXPECT_EQ(after.At(0, 0), 0xff640000u);
+	EXPECT_EQ(after.At(5, 2), 0xff640000u);
+	EXPECT_EQ(after.At(60, 30), 0xff000000u);
+}
+
 TEST_F(ViewTest, BadCoordinatesDrawNothingOutsideTheViewAndAreStillLogged)
 {
 	constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
