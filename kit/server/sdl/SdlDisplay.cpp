@@ -179,6 +179,20 @@ bool SdlDisplay::HasPendingWorkLocked() const
 void SdlDisplay::ScreenChanged()
 {
 	// On a window's thread, with the screen locked; SDL may draw only on the main thread.
+	{
+		std::lock_guard<std::mutex> lock(fChangeLock);
+		fChangedWhole = true;
+	}
+	fScreenChanged = true;
+	Wake();
+}
+
+void SdlDisplay::ScreenChangedIn(const PixelRect& area)
+{
+	{
+		std::lock_guard<std::mutex> lock(fChangeLock);
+		fChangedArea = fChangedArea.Union(area);
+	}
 	fScreenChanged = true;
 	Wake();
 }
@@ -323,16 +337,37 @@ void SdlDisplay::ShowScreen()
 	const bool changed = fScreenChanged.exchange(false);
 	if (!changed && !fNeedsShow)
 		return;
+	bool whole = fNeedsShow;
+	PixelRect area;
+	{
+		std::lock_guard<std::mutex> lock(fChangeLock);
+		whole = whole || fChangedWhole;
+		area = fChangedArea;
+		fChangedWhole = false;
+		fChangedArea = PixelRect{};
+	}
 	// Uploaded again on an expose or resize as well: a window's surface does not outlive a
 	// resize.
-	ReadScreen([this](const Surface* screen) {
-		if (screen == nullptr)
+	bool blank = false;
+	ReadScreen([&](const Surface* screen) {
+		blank = screen == nullptr;
+		if (blank && fShownAFrame)
 			fPresenter->UploadBlack();
-		else
+		else if (blank)
+			return;
+		else if (whole || !fShownAFrame)
 			fPresenter->Upload(*screen);
+		else
+			fPresenter->Upload(*screen, area);
 	});
 	fNeedsShow = false;
-	fPresenter->Show();
+	if (blank && !fShownAFrame)
+		return;
+	if (whole || !fShownAFrame)
+		fPresenter->Show();
+	else
+		fPresenter->Show(area);
+	fShownAFrame = fShownAFrame || !blank;
 	// A frame is traced once it can be seen, so that whoever waits for one finds it there.
 	if (!fExposed) {
 		fFrameUnseen = fFrameUnseen || changed;

@@ -43,6 +43,7 @@ public:
 	void Wake() override;
 	bool HasPendingWorkLocked() const override;
 	void ScreenChanged() override;
+	void ScreenChangedIn(const PixelRect& area) override;
 	void TitleChanged(const std::string& title) override;
 	void SetIcon(const Surface& icon) override;
 
@@ -71,12 +72,19 @@ private:
 	uint32 fWakeEvent;
 	std::atomic<bool> fWakePending{false};
 	std::atomic<bool> fScreenChanged{false};
+	// What changed since the screen was last shown: all of it, or the area.
+	std::mutex fChangeLock;
+	bool fChangedWhole = false;  // guarded by fChangeLock
+	PixelRect fChangedArea;  // guarded by fChangeLock
 	std::mutex fTitleLock;  // the title and the icon
 	std::string fTitle;  // guarded by fTitleLock
 	std::atomic<bool> fTitleChanged{false};
 	Surface fIcon;  // guarded by fTitleLock
 	std::atomic<bool> fIconChanged{false};
 	bool fNeedsShow = false;  // main thread only
+	// Main thread only: whether a frame of the program's has been shown; until then there is
+	// nothing to show, not even black, which would only hold up the first frame.
+	bool fShownAFrame = false;
 	// Main thread only: whether the window can be seen yet (under X11, once exposed), and
 	// whether a frame was shown before that, which the screen never got.
 	bool fExposed = false;

@@ -31,10 +31,22 @@ public:
 	virtual color_space ColorSpace() const { return B_NO_COLOR_SPACE; }
 	// Takes a copy of the screen; the caller holds the screen's lock.
 	virtual bool Upload(const Surface& screen) = 0;
+	// As Upload, where only area differs from the last upload.
+	virtual bool Upload(const Surface& screen, const PixelRect& area)
+	{
+		(void)area;
+		return Upload(screen);
+	}
 	// As an upload of a screen all black.
 	virtual void UploadBlack() = 0;
 	// Shows the last upload at the window's left-top corner, black where it does not reach.
 	virtual void Show() = 0;
+	// As Show, where only area differs from what the window shows.
+	virtual void Show(const PixelRect& area)
+	{
+		(void)area;
+		Show();
+	}
 };
 
 }  // namespace kit

@@ -59,13 +59,8 @@ bool SdlSurfacePresenter::Open(std::string* failure)
 		*failure = "the window's surface is not in pixels";
 		return false;
 	}
-	SDL_Surface* target = WindowSurface(failure);
-	if (target == nullptr)
-		return false;
-	// Some compositors show nothing of a window until its first frame.
-	UploadBlack();
-	Show();
-	return true;
+	// Nothing is shown before the program's first frame, which is on its way.
+	return WindowSurface(failure) != nullptr;
 }
 
 SDL_Surface* SdlSurfacePresenter::WindowSurface(std::string* failure)
@@ -83,6 +78,7 @@ bool SdlSurfacePresenter::Upload(const Surface& screen)
 		return false;
 	if (screen.width < target->w || screen.height < target->h)
 		SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+	fUploadedTo = nullptr;
 	if (!IsSurfaceLayout(target))
 		return BlitConverted(screen, target);
 	if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0)
@@ -90,11 +86,28 @@ bool SdlSurfacePresenter::Upload(const Surface& screen)
 	CopyRows(screen, target);
 	if (SDL_MUSTLOCK(target))
 		SDL_UnlockSurface(target);
+	fUploadedTo = target;
+	return true;
+}
+
+bool SdlSurfacePresenter::Upload(const Surface& screen, const PixelRect& area)
+{
+	SDL_Surface* target = WindowSurface();
+	if (target == nullptr || target != fUploadedTo || screen.width != target->w
+		|| screen.height != target->h || SDL_MUSTLOCK(target))
+		return Upload(screen);
+	const PixelRect copied = area.Intersect(screen.Bounds());
+	auto* rows = static_cast<uint8*>(target->pixels);
+	for (int32 y = copied.top; y <= copied.bottom; y++) {
+		std::memcpy(reinterpret_cast<uint32*>(rows + size_t(y) * target->pitch) + copied.left,
+			screen.Row(y) + copied.left, size_t(copied.Width()) * 4);
+	}
 	return true;
 }
 
 void SdlSurfacePresenter::UploadBlack()
 {
+	fUploadedTo = nullptr;
 	if (SDL_Surface* target = WindowSurface())
 		SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
 }
@@ -102,6 +115,14 @@ void SdlSurfacePresenter::UploadBlack()
 void SdlSurfacePresenter::Show()
 {
 	SDL_UpdateWindowSurface(fWindow);
+}
+
+void SdlSurfacePresenter::Show(const PixelRect& area)
+{
+	if (area.IsEmpty())
+		return;
+	const SDL_Rect rect{area.left, area.top, area.Width(), area.Height()};
+	SDL_UpdateWindowSurfaceRects(fWindow, &rect, 1);
 }
 
 }  // namespace kit

@@ -20,14 +20,18 @@ public:
 	bool Open(std::string* failure);
 
 	bool Upload(const Surface& screen) override;
+	bool Upload(const Surface& screen, const PixelRect& area) override;
 	void UploadBlack() override;
 	void Show() override;
+	void Show(const PixelRect& area) override;
 
 private:
 	// The window's surface at its current size; SDL makes a new one after a resize.
 	SDL_Surface* WindowSurface(std::string* failure = nullptr);
 
 	SDL_Window* fWindow;
+	// The surface the last whole screen went to: an area alone may go only there.
+	SDL_Surface* fUploadedTo = nullptr;
 };
 
 }  // namespace kit
