@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 #include <AppDefs.h>
 #include <AppIcon.h>
@@ -13,6 +14,7 @@
 #include <Exhaustion.h>
 #include <Font.h>
 #include <FontConfiguration.h>
+#include <FontRoom.h>
 #include <KitMessages.h>
 #include <LooperRegistry.h>
 #include <MainMonitor.h>
@@ -25,6 +27,9 @@ namespace {
 void PrepareFonts()
 {
 	kit::StartUpStepUnderWay fonts(kit::StartUpStep::kFontSetUp);
+	// Ends the program in one line, as any allocation that fails would.
+	if (!kit::RoomForFontSetUp())
+		throw std::bad_alloc();
 	for (const BFont* font : {be_plain_font, be_bold_font})
 		kit::PrepareFont(kit::FontSpec{font->Family(), font->Style(), font->Size()});
 }

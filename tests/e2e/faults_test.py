@@ -299,5 +299,30 @@ for _moment in X_SERVER_LOSS_MOMENTS_MS:
             lambda self, moment=_moment: self.check(moment, ["--display", "0"]))
 
 
+# Address-space caps under which fontconfig used to crash while it parsed its configuration.
+ADDRESS_SPACE_CAPS_MIB = (40, 48, 56, 64)
+
+
+class AddressSpaceCapTest(unittest.TestCase):
+    def check(self, mebibytes):
+        if os.environ.get("PLAVORA_SANITIZE"):
+            self.skipTest("a sanitizer reserves more address space than any cap here")
+        out = output_dir(self.id())
+        server = XServer(WIDTH, HEIGHT, 24, log_dir=out)
+        self.addCleanup(server.stop)
+        server.start()
+        program = Program(server, ["prlimit", f"--as={mebibytes << 20}", binary("plavora")],
+                          out)
+        self.addCleanup(program.stop)
+        program.start()
+        program.wait(20)
+        check_one_line(self, program, 1, "^plavora: stopped by running out of ")
+
+
+for _cap in ADDRESS_SPACE_CAPS_MIB:
+    setattr(AddressSpaceCapTest, f"test_{_cap}_mib_ends_in_one_line",
+            lambda self, cap=_cap: self.check(cap))
+
+
 if __name__ == "__main__":
     unittest.main()
