@@ -1,28 +1,26 @@
 // SPDX-License-Identifier: MIT
 #include "FontRoom.h"
 
-#include <sys/mman.h>
+#include <sys/resource.h>
 
 namespace kit {
 
 namespace {
 
-// Under an address-space cap of 40 to 64 MiB fontconfig crashed with 16 MiB still free before
-// it began, and never with 32; the program needs about 72 MiB in all, so asking for 32 turns
-// away no cap it could have run under.
-constexpr size_t kFontSetUpRoom = size_t(32) << 20;
+// Under an address-space cap of 40 to 64 MiB fontconfig crashes inside its own clean-up after
+// it has run out of memory parsing its configuration, whatever was free before it began (it
+// runs beside the display's start, which maps libraries of its own meanwhile). The program
+// needs about 72 MiB in all, so below this it could never have run.
+constexpr rlim_t kLeastAddressSpace = rlim_t(96) << 20;
 
 }  // namespace
 
-// Reserved and given back at once: an address-space cap counts a mapping nobody touches.
 bool RoomForFontSetUp()
 {
-	void* room = mmap(nullptr, kFontSetUpRoom, PROT_NONE,
-		MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-	if (room == MAP_FAILED)
-		return false;
-	munmap(room, kFontSetUpRoom);
-	return true;
+	rlimit limit;
+	if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+		return true;
+	return limit.rlim_cur >= kLeastAddressSpace;
 }
 
 }  // namespace kit
