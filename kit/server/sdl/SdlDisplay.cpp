@@ -115,7 +115,7 @@ SdlDisplay::SdlDisplay(SDL_Window* window, unsigned long x11Output,
 	  fX11Output(x11Output),
 	  fPresenter(std::move(presenter)),
 	  fSignals(std::move(signals)),
-	  fWakeEvent(SDL_RegisterEvents(1))
+	  fEvents(window)
 {
 	SDL_StartTextInput();
 	// X11 throws away what is drawn into a window before its first expose; SDL's other drivers
@@ -134,14 +134,10 @@ SdlDisplay::~SdlDisplay()
 
 void SdlDisplay::WaitForEvents(int32 timeoutMs)
 {
+	fEvents.Wait(WaitTime(timeoutMs));
 	SDL_Event event;
-	const int32 wait = WaitTime(timeoutMs);
-	const bool got = wait > 0 ? SDL_WaitEventTimeout(&event, wait) == 1 : SDL_PollEvent(&event) == 1;
-	if (got) {
+	while (SDL_PollEvent(&event) == 1)
 		HandleEvent(event);
-		while (SDL_PollEvent(&event) == 1)
-			HandleEvent(event);
-	}
 	if (fSignals->Take())
 		RequestQuit();
 	fPointer.Tick(SdlPointerHider::Clock::now());
@@ -163,12 +159,7 @@ int32 SdlDisplay::WaitTime(int32 timeoutMs) const
 
 void SdlDisplay::Wake()
 {
-	if (fWakePending.exchange(true))
-		return;
-	SDL_Event event = {};
-	event.type = fWakeEvent;
-	if (SDL_PushEvent(&event) != 1)
-		fWakePending = false;
+	fEvents.Wake();
 }
 
 bool SdlDisplay::HasPendingWorkLocked() const
@@ -241,10 +232,8 @@ void SdlDisplay::ApplyIcon()
 
 void SdlDisplay::HandleEvent(const SDL_Event& event)
 {
-	if (event.type == fWakeEvent) {
-		fWakePending = false;
+	if (fEvents.TakeWakeEvent(event))
 		return;
-	}
 	switch (event.type) {
 		case SDL_QUIT:
 			RequestQuit();

@@ -12,6 +12,7 @@
 #include <FrameTrace.h>
 #include <MonitorInfo.h>
 #include <SdlInputTranslator.h>
+#include <SdlEventWait.h>
 #include <SdlPointerHider.h>
 #include <SdlPresenter.h>
 #include <QuitSignals.h>
@@ -69,8 +70,7 @@ private:
 	SdlPointerHider fPointer;
 	std::unique_ptr<QuitSignals> fSignals;
 	FrameTrace fTrace;
-	uint32 fWakeEvent;
-	std::atomic<bool> fWakePending{false};
+	SdlEventWait fEvents;
 	std::atomic<bool> fScreenChanged{false};
 	// What changed since the screen was last shown: all of it, or the area.
 	std::mutex fChangeLock;

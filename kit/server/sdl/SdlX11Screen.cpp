@@ -161,4 +161,13 @@ bool ReadX11ScreenSize(SDL_Window* window, unsigned long output, int32* width, i
 	return *width > 0 && *height > 0;
 }
 
+int X11ConnectionDescriptor(SDL_Window* window)
+{
+	SDL_SysWMinfo info;
+	SDL_VERSION(&info.version);
+	if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+		return -1;
+	return ConnectionNumber(info.info.x11.display);
+}
+
 }  // namespace kit

@@ -46,4 +46,7 @@ bool ListX11Monitors(X11Monitors* monitors);
 // stale. False when the window is no X window.
 bool ReadX11ScreenSize(SDL_Window* window, unsigned long output, int32* width, int32* height);
 
+// The descriptor of the X connection the window is on, or -1 when it is no X window.
+int X11ConnectionDescriptor(SDL_Window* window);
+
 }  // namespace kit
