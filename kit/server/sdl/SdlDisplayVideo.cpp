@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 #include <SdlDisplayLoss.h>
+#include <SdlNoComposeTable.h>
 #include <SdlWaylandProbe.h>
 #include <SdlX11FullScreen.h>
 
@@ -84,6 +85,7 @@ bool StartDriver(const std::string& name)
 	// Overriding, since an SDL_VIDEODRIVER left empty in the environment would win otherwise.
 	if (!name.empty())
 		SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, name.c_str(), SDL_HINT_OVERRIDE);
+	SdlNoComposeTable noComposeTable;
 	return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
