@@ -7,10 +7,12 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 #include <AppDefs.h>
 #include <Application.h>
 #include <Button.h>
+#include <FontRoom.h>
 #include <ToolOutput.h>
 #include <Window.h>
 
@@ -72,6 +74,11 @@ RenderSession::~RenderSession()
 
 int RenderSession::Run(const std::vector<RenderStep>& steps)
 {
+	// On a headless display the fonts are set up on the program's first text, on its own
+	// thread: the room for them is asked for first, as the real display's start asks for it,
+	// and before any file is begun. Ends the tool in one line, as a failed allocation would.
+	if (!kit::RoomForFontSetUp())
+		throw std::bad_alloc();
 	// A calls file that cannot be made fails the run before the program starts.
 	if (const int recording = RecordCallsFor(steps, 0); recording != kOK)
 		return recording;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <Exhaustion.h>
 #include <ToolOutput.h>
 
 #include "RenderSession.h"
@@ -89,6 +90,8 @@ int ParseOptions(int argc, char** argv, Options* options)
 
 int main(int argc, char** argv)
 {
+	// Whatever runs out, here or on the program's threads, ends the tool in one line.
+	kit::EndInOneLineOnExhaustion();
 	tool::KeepStandardStreams();
 	Options options;
 	std::string reason;
