@@ -5,20 +5,28 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include <X11/Xlib.h>
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <SdlWaylandHangUp.h>
 #include <SdlWaylandProbe.h>
+#include <wayland-client.h>
 
 namespace kit {
 
 namespace {
 
 std::atomic<wl_display*> sWatchedDisplay{nullptr};
+// Made and ended on the thread that starts and stops SDL's video.
+std::unique_ptr<SdlWaylandHangUp> sHangUp;
 
 [[noreturn]] void EndWithOneLine(const std::string& reason)
 {
@@ -65,6 +73,30 @@ int WatchForTheQuit(void*, SDL_Event* event)
 	return 1;
 }
 
+// A compositor may send a protocol error before it closes: libwayland is given a moment to
+// read it, so that the line names it.
+void LoseTheCompositor(wl_display* display)
+{
+	using namespace std::chrono_literals;
+	const auto deadline = std::chrono::steady_clock::now() + 100ms;
+	std::string failure = WaylandConnectionFailure(display);
+	while (failure.empty() && std::chrono::steady_clock::now() < deadline) {
+		std::this_thread::sleep_for(5ms);
+		failure = WaylandConnectionFailure(display);
+	}
+	EndWithOneLine(failure.empty() ? "the Wayland compositor closed the connection" : failure);
+}
+
+void WatchForTheHangUp(wl_display* display)
+{
+	try {
+		sHangUp = std::make_unique<SdlWaylandHangUp>(wl_display_get_fd(display),
+			[display] { LoseTheCompositor(display); });
+	} catch (const std::system_error&) {
+		// Without a thread to spare, the SDL_QUIT that SDL posts is still heard.
+	}
+}
+
 bool DriverIs(const char* name)
 {
 	const char* driver = SDL_GetCurrentVideoDriver();
@@ -100,12 +132,23 @@ void WatchTheDisplayOf(SDL_Window* window)
 		return;
 	if (sWatchedDisplay.exchange(info.info.wl.display) == nullptr)
 		SDL_AddEventWatch(WatchForTheQuit, nullptr);
+	if (sHangUp == nullptr)
+		WatchForTheHangUp(info.info.wl.display);
 }
 
 void StopWatchingTheDisplay()
 {
+	// Before the connection closes, so that its socket is never watched once it is gone.
+	sHangUp.reset();
 	if (sWatchedDisplay.exchange(nullptr) != nullptr)
 		SDL_DelEventWatch(WatchForTheQuit, nullptr);
+}
+
+void EndIfTheWaylandCompositorIsGone()
+{
+	const WaylandProbe probe = ProbeWaylandCompositor();
+	if (probe.compositor == WaylandCompositor::kUnreachable)
+		EndWithOneLine("the Wayland compositor went away: " + probe.reason);
 }
 
 }  // namespace kit

@@ -13,9 +13,16 @@ namespace kit {
 // at any moment after the connection is made ends the same way.
 void EndTheProcessWhenTheDisplayIsLost();
 
-// Under Wayland the connection to watch is the window's, so this is called once it is open;
-// StopWatchingTheDisplay before SDL's video stops.
+// Under Wayland the connection to watch is the window's, so this is called once it exists and
+// before it is shown: SDL 2.26 spins for good on a broken connection while it shows a window,
+// so a thread of our own waits for the compositor to hang up. StopWatchingTheDisplay before
+// SDL's video stops.
 void WatchTheDisplayOf(SDL_Window* window);
 void StopWatchingTheDisplay();
+
+// Where opening the display fails after SDL reached a Wayland compositor: should the
+// compositor no longer answer, the failure was its going away, and the process ends in the
+// one line of a lost display.
+void EndIfTheWaylandCompositorIsGone();
 
 }  // namespace kit

@@ -41,6 +41,8 @@ struct DriverPlan {
 	std::vector<std::string> drivers;
 	// Why a driver the session offers is left out, for the failure line.
 	std::string skipped;
+	// Whether a Wayland compositor answered, so that SDL is to connect to it.
+	bool toWayland = false;
 };
 
 bool NamesWaylandOnly(const char* driver)
@@ -60,7 +62,7 @@ DriverPlan DriversToTry()
 			return {{""}, ""};
 		const WaylandProbe probe = ProbeWaylandCompositor();
 		if (probe.compositor == WaylandCompositor::kWithSeat)
-			return {{""}, ""};
+			return {{""}, "", true};
 		return {{}, probe.reason};
 	}
 	if (!IsSet("WAYLAND_DISPLAY"))
@@ -68,7 +70,7 @@ DriverPlan DriversToTry()
 	const WaylandProbe probe = ProbeWaylandCompositor();
 	switch (probe.compositor) {
 		case WaylandCompositor::kWithSeat:
-			return {{"wayland", "x11", "kmsdrm"}, ""};
+			return {{"wayland", "x11", "kmsdrm"}, "", true};
 		case WaylandCompositor::kWithoutSeat:
 			// A Wayland session that has no seat has no console to take over either.
 			if (!hasX)
@@ -112,6 +114,8 @@ bool StartSdlVideo(std::string* failure)
 		errors += (errors.empty() ? "" : "; ") + std::string(SDL_GetError());
 	}
 	if (!started) {
+		if (plan.toWayland)
+			EndIfTheWaylandCompositorIsGone();
 		if (plan.drivers.empty()) {
 			*failure = errors;
 			return false;
@@ -166,26 +170,52 @@ SDL_Window* OpenOnX11(const char* title, int32 display, const SDL_DisplayMode& d
 	return window;
 }
 
+// FULLSCREEN_DESKTOP covers the screen at the mode it has; it never changes the mode. The
+// display is watched from before the window is shown: under Wayland showing it waits on the
+// compositor.
+SDL_Window* OpenElsewhere(const char* title, int32 display, const SDL_DisplayMode& desktop)
+{
+	SDL_Window* window = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED_DISPLAY(display),
+		SDL_WINDOWPOS_UNDEFINED_DISPLAY(display), desktop.w, desktop.h,
+		SDL_WINDOW_HIDDEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS
+			| SDL_WINDOW_ALLOW_HIGHDPI);
+	if (window == nullptr)
+		return nullptr;
+	WatchTheDisplayOf(window);
+	SDL_ShowWindow(window);
+	return window;
+}
+
+bool OnWayland()
+{
+	const char* driver = SDL_GetCurrentVideoDriver();
+	return driver != nullptr && SDL_strcmp(driver, "wayland") == 0;
+}
+
+// A failure to open after SDL reached the compositor may be the compositor's going away.
+std::string Failed(const std::string& what)
+{
+	if (OnWayland())
+		EndIfTheWaylandCompositorIsGone();
+	return what + SDL_GetError();
+}
+
 }  // namespace
 
 SDL_Window* OpenFullScreenWindow(const char* title, int32 display, std::string* failure)
 {
 	SDL_DisplayMode desktop;
 	if (SDL_GetDesktopDisplayMode(display, &desktop) != 0) {
-		*failure = std::string("SDL could not read the desktop's mode: ") + SDL_GetError();
+		*failure = Failed("SDL could not read the desktop's mode: ");
 		return nullptr;
 	}
-	// FULLSCREEN_DESKTOP covers the screen at the mode it has; it never changes the mode.
 	SDL_Window* window = OnX11() ? OpenOnX11(title, display, desktop)
-		: SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED_DISPLAY(display),
-			SDL_WINDOWPOS_UNDEFINED_DISPLAY(display), desktop.w, desktop.h,
-			SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALLOW_HIGHDPI);
+		: OpenElsewhere(title, display, desktop);
 	if (window == nullptr) {
-		*failure = std::string("SDL could not open a window: ") + SDL_GetError();
+		*failure = Failed("SDL could not open a window: ");
 		return nullptr;
 	}
 	SDL_RaiseWindow(window);
-	WatchTheDisplayOf(window);
 	return window;
 }
 
