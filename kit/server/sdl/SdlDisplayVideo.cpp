@@ -8,6 +8,7 @@
 #include <SdlDisplayLoss.h>
 #include <SdlNoComposeTable.h>
 #include <SdlWaylandProbe.h>
+#include <SdlWaylandStartCrash.h>
 #include <SdlX11FullScreen.h>
 
 namespace kit {
@@ -82,12 +83,23 @@ DriverPlan DriversToTry()
 	return {{"x11", "kmsdrm"}, probe.reason};
 }
 
+// The driver by its name, or the one the user names when name is empty.
+bool StartsWayland(const std::string& name)
+{
+	if (!name.empty())
+		return NamesWaylandOnly(name.c_str());
+	return IsSet("SDL_VIDEODRIVER") && NamesWaylandOnly(std::getenv("SDL_VIDEODRIVER"));
+}
+
 bool StartDriver(const std::string& name)
 {
 	// Overriding, since an SDL_VIDEODRIVER left empty in the environment would win otherwise.
 	if (!name.empty())
 		SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, name.c_str(), SDL_HINT_OVERRIDE);
 	SdlNoComposeTable noComposeTable;
+	if (!StartsWayland(name))
+		return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+	SdlWaylandStartCrash crash;
 	return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
