@@ -96,9 +96,12 @@ bool StartDriver(const std::string& name)
 	// Overriding, since an SDL_VIDEODRIVER left empty in the environment would win otherwise.
 	if (!name.empty())
 		SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, name.c_str(), SDL_HINT_OVERRIDE);
-	SdlNoComposeTable noComposeTable;
-	if (!StartsWayland(name))
+	if (!StartsWayland(name)) {
+		SdlNoComposeTable noComposeTable;
 		return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+	}
+	// Under Wayland xkbcommon reads the Compose table itself, and says so on stderr when it
+	// finds none, so the table is left as it is.
 	SdlWaylandStartCrash crash;
 	return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
