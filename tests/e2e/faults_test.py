@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
-"""Plavora when things go wrong around it: the X server goes away under it at any moment, a quit
-signal comes while thousands of clicks wait to be handled, or start-up is held up for good."""
+"""Plavora when things go wrong around it: the X server or the Wayland compositor goes away under
+it at any moment, a quit signal comes while thousands of clicks wait to be handled, or start-up is
+held up for good."""
 import os
 import re
 import signal
@@ -8,8 +9,8 @@ import threading
 import time
 import unittest
 
-from e2e_harness import (Program, XConnection, XServer, binary, output_dir, read_rgb,
-                         run_in_new_server)
+from e2e_harness import (Program, Weston, XConnection, XServer, binary, output_dir, read_rgb,
+                         run_in_new_server, wayland_client_environment)
 
 WIDTH, HEIGHT = 1024, 768
 # The Geometry button's centre at 1024 x 768, and a point of the card that no button covers.
@@ -297,6 +298,50 @@ for _moment in X_SERVER_LOSS_MOMENTS_MS:
     setattr(XServerLostDuringStartUpTest,
             f"test_killed_{_moment}_ms_after_the_start_with_a_display_named",
             lambda self, moment=_moment: self.check(moment, ["--display", "0"]))
+
+
+# Milliseconds from the program's start to weston's end: before the program reaches it, while
+# SDL connects and starts its Wayland back end, while the window is shown (SDL waits there for a
+# configure that never comes), at the first frame and after. Until the compositor has answered
+# the display cannot be opened, and the line says it could not connect; from then on it is lost.
+WAYLAND_LOSS_MOMENTS_MS = (0, 5, 10, 15, 20, 25, 30, 40, 50, 70, 100, 150, 250, 500)
+CANNOT_CONNECT = "cannot connect to the Wayland compositor"
+
+
+class WaylandCompositorLostDuringStartUpTest(unittest.TestCase):
+    def check(self, moment_ms):
+        out = output_dir(self.id())
+        server = XServer(1280, 1024, 24, log_dir=out)
+        self.addCleanup(server.stop)
+        server.start()
+        weston = Weston(server, WIDTH, HEIGHT, log_dir=out)
+        self.addCleanup(weston.stop)
+        weston.start()
+        # No X11 to fall back on: the Wayland compositor is the only display there is.
+        program = Program(weston, [binary("plavora")], out,
+                          {**wayland_client_environment(), "DISPLAY": None})
+        self.addCleanup(program.stop)
+        program.start()
+        time.sleep(moment_ms / 1000)
+        os.kill(weston._process.pid, signal.SIGKILL)
+        killed = time.monotonic()
+        program.wait(10)
+        took = time.monotonic() - killed
+        lines = program.stderr().splitlines()
+        print(f"{moment_ms} ms: {lines}")
+        check_one_line(self, program, 1, OPEN_OR_LOST)
+        if lines[0].startswith(LOST_DISPLAY):
+            self.assertIn("Wayland compositor", lines[0])
+        else:
+            self.assertIn(CANNOT_CONNECT, lines[0])
+        if program.frames():
+            self.assertTrue(lines[0].startswith(LOST_DISPLAY), lines[0])
+        check_time(self, took, 2.0)
+
+
+for _moment in WAYLAND_LOSS_MOMENTS_MS:
+    setattr(WaylandCompositorLostDuringStartUpTest, f"test_killed_{_moment}_ms_after_the_start",
+            lambda self, moment=_moment: self.check(moment))
 
 
 # Address-space caps under which fontconfig used to crash while it parsed its configuration.
