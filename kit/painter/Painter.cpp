@@ -321,8 +321,12 @@ void Painter::DrawBitmap(const uint32* pixels, int32 width, int32 height, int32 
 CairoBackend& Painter::Cairo()
 {
 	WritePending();
-	if (!fCairo)
+	// The pixels move when a display lends the surface its own memory, or takes it back.
+	if (!fCairo || fCairoPixels != fSurface.pixels.data()) {
+		fCairo.reset();
 		fCairo = std::make_unique<CairoBackend>(fSurface);
+		fCairoPixels = fSurface.pixels.data();
+	}
 	return *fCairo;
 }
 

@@ -82,6 +82,7 @@ private:
 	const void* fOwner = nullptr;
 	PendingFills fPending;
 	std::unique_ptr<CairoBackend> fCairo;
+	const uint32* fCairoPixels = nullptr;  // where fCairo draws
 };
 
 // The advance width of a text in a font; safe from any thread.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include <SupportDefs.h>
@@ -41,11 +42,99 @@ struct PixelRect {
 	bool operator==(const PixelRect& other) const = default;
 };
 
+// A surface's pixels: memory of its own, or memory lent to it by a display (the image the
+// window system reads), which it holds until it is given back. Its own memory is taken only
+// when it is first used, so pixels that go straight into lent memory never cost their own.
+// Copies are always its own.
+class PixelStore {
+public:
+	PixelStore() = default;
+	PixelStore(const PixelStore& other) : fOwn(other.begin(), other.end()), fCount(other.size()) {}
+	PixelStore(PixelStore&& other) noexcept { *this = std::move(other); }
+	PixelStore& operator=(const PixelStore& other)
+	{
+		if (this != &other) {
+			std::vector<uint32> copy(other.begin(), other.end());
+			fOwn.swap(copy);
+			fCount = fOwn.size();
+			fLent = nullptr;
+		}
+		return *this;
+	}
+	PixelStore& operator=(PixelStore&& other) noexcept
+	{
+		if (this != &other) {
+			fOwn = std::move(other.fOwn);
+			fCount = std::exchange(other.fCount, 0);
+			fFill = other.fFill;
+			fLent = std::exchange(other.fLent, nullptr);
+		}
+		return *this;
+	}
+
+	uint32* data() { return fLent != nullptr ? fLent : Own(); }
+	const uint32* data() const { return fLent != nullptr ? fLent : Own(); }
+	size_t size() const { return fCount; }
+	bool empty() const { return fCount == 0; }
+	uint32* begin() { return data(); }
+	uint32* end() { return data() + size(); }
+	const uint32* begin() const { return data(); }
+	const uint32* end() const { return data() + size(); }
+	uint32& operator[](size_t index) { return data()[index]; }
+	const uint32& operator[](size_t index) const { return data()[index]; }
+	bool operator==(const PixelStore& other) const
+	{
+		return std::equal(begin(), end(), other.begin(), other.end());
+	}
+
+	// Pixels of its own again, count of them, all value.
+	void assign(size_t count, uint32 value)
+	{
+		fLent = nullptr;
+		std::vector<uint32>().swap(fOwn);
+		fCount = count;
+		fFill = value;
+	}
+	// Moves what it holds into memory lent to it, of as many pixels, and lets its own go.
+	void Borrow(uint32* memory)
+	{
+		if (fLent == nullptr && fOwn.size() != fCount)
+			std::fill(memory, memory + fCount, fFill);
+		else
+			std::copy(begin(), end(), memory);
+		fLent = memory;
+		std::vector<uint32>().swap(fOwn);
+	}
+	// Copies what it holds back into memory of its own, so the lender may take its memory back.
+	void GiveBack()
+	{
+		if (fLent == nullptr)
+			return;
+		std::vector<uint32> own(fLent, fLent + fCount);
+		fOwn.swap(own);
+		fLent = nullptr;
+	}
+	bool IsLent() const { return fLent != nullptr; }
+
+private:
+	uint32* Own() const
+	{
+		if (fOwn.size() != fCount)
+			fOwn.assign(fCount, fFill);
+		return fOwn.data();
+	}
+
+	mutable std::vector<uint32> fOwn;  // taken when first used
+	size_t fCount = 0;
+	uint32 fFill = 0;
+	uint32* fLent = nullptr;
+};
+
 // 32-bit pixels, 0xAARRGGBB in native order (cairo's and SDL's ARGB8888), row after row.
 struct Surface {
 	int32 width = 0;
 	int32 height = 0;
-	std::vector<uint32> pixels;
+	PixelStore pixels;
 
 	void Resize(int32 newWidth, int32 newHeight, uint32 fill = 0xff000000u)
 	{
