@@ -19,6 +19,10 @@ Compositor::Compositor(Display& display, std::function<void()> quitWanted)
 
 Compositor::~Compositor()
 {
+	{
+		std::lock_guard<std::mutex> lock(fComposeLock);
+		GiveBackLocked();
+	}
 	fDisplay.Connect(nullptr);
 }
 
@@ -38,6 +42,11 @@ void Compositor::AddWindow(WindowRecord* window)
 		[](WindowRecord* shown) { return shown->IsModal(); });
 	fWindows.insert(window->IsModal() ? fWindows.end() : firstModal, window);
 	RetitleLocked();
+	// A window that will be the screen itself draws its first frame in the display's memory
+	// already.
+	if (fWindows.back() == window && FitsScreenExactly(window, fDisplay.Mode())
+		&& (fScreenWindow == nullptr || fScreenWindow == window))
+		LendLocked(window);
 	// Shown now if its first frame is drawn already, else by that frame: never as the black
 	// of a buffer not yet painted.
 	if (std::find(fFramed.begin(), fFramed.end(), window) == fFramed.end())
@@ -48,6 +57,9 @@ void Compositor::AddWindow(WindowRecord* window)
 void Compositor::RemoveWindow(WindowRecord* window)
 {
 	std::lock_guard<std::mutex> lock(fComposeLock);
+	// It keeps its pixels, in memory of its own, for as long as it lives.
+	if (fLentTo == window)
+		GiveBackLocked();
 	fFramed.erase(std::remove(fFramed.begin(), fFramed.end(), window), fFramed.end());
 	auto found = std::find(fWindows.begin(), fWindows.end(), window);
 	if (found == fWindows.end())
@@ -122,6 +134,7 @@ void Compositor::ComposeLocked()
 	fScreenWindow = nullptr;
 	fScreenBlank = false;
 	if (fWindows.empty()) {
+		GiveBackLocked();
 		// Nothing on it: black, which needs no screen-sized copy to say so.
 		fScreenBlank = true;
 		fScreen = Surface{};
@@ -131,14 +144,48 @@ void Compositor::ComposeLocked()
 		fScreenWindow = fWindows.back();
 		// The copy is not needed while the window's own buffer is shown.
 		fScreen = Surface{};
+		LendLocked(fScreenWindow);
 		return;
 	}
+	// The display's memory holds what is composed from here on.
+	GiveBackLocked();
 	if (fScreen.width != mode.width || fScreen.height != mode.height)
 		fScreen.Resize(mode.width, mode.height);
 	else if (!covering)
 		std::fill(fScreen.pixels.begin(), fScreen.pixels.end(), 0xff000000u);
 	for (size_t index = covering.value_or(0); index < fWindows.size(); index++)
 		CopyWindowLocked(fWindows[index]);
+}
+
+// A window shown as the screen itself draws straight into the display's memory, where the
+// display has some to lend: one screen-sized block, and nothing to copy when it is presented.
+void Compositor::LendLocked(WindowRecord* window)
+{
+	if (fLentTo == window)
+		return;
+	GiveBackLocked();
+	Surface& buffer = window->Buffer();
+	uint32* memory = fDisplay.LendScreenMemory(buffer.width, buffer.height);
+	if (memory == nullptr)
+		return;
+	std::lock_guard<std::mutex> bufferLock(window->BufferLock());
+	buffer.pixels.Borrow(memory);
+	fLentTo = window;
+}
+
+void Compositor::GiveBackLocked()
+{
+	if (fLentTo == nullptr)
+		return;
+	std::lock_guard<std::mutex> bufferLock(fLentTo->BufferLock());
+	fLentTo->Buffer().pixels.GiveBack();
+	fLentTo = nullptr;
+}
+
+void Compositor::ReturnScreenMemory()
+{
+	std::lock_guard<std::mutex> lock(fComposeLock);
+	GiveBackLocked();
 }
 
 namespace {

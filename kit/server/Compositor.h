@@ -40,9 +40,12 @@ public:
 	void KeyArrived(const char* bytes, int32 modifiers) override;
 	void QuitWanted() override;
 	void ReadScreen(const ScreenReader& read) const override;
+	void ReturnScreenMemory() override;
 
 private:
 	void ComposeLocked();
+	void LendLocked(WindowRecord* window);
+	void GiveBackLocked();
 	void PresentLocked();
 	void RetitleLocked();
 	void CopyWindowLocked(WindowRecord* window);
@@ -62,6 +65,8 @@ private:
 	WindowRecord* fMouseWindow = nullptr;  // the window that got the last mouse-down
 	// The window whose buffer is the screen, or null; guarded by fComposeLock.
 	WindowRecord* fScreenWindow = nullptr;
+	// The window whose pixels are in the display's own memory, or null; guarded by fComposeLock.
+	WindowRecord* fLentTo = nullptr;
 	bool fScreenBlank = false;  // guarded by fComposeLock
 	std::string fTitle;  // the display's last, guarded by fComposeLock
 };

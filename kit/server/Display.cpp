@@ -64,4 +64,11 @@ void Display::ReadScreen(const ScreenReader& read) const
 		read(nullptr);
 }
 
+void Display::ReclaimScreenMemory()
+{
+	std::lock_guard<std::mutex> lock(fClientLock);
+	if (fClient != nullptr)
+		fClient->ReturnScreenMemory();
+}
+
 }  // namespace kit

@@ -49,6 +49,17 @@ public:
 	// The program's icon, for the screen's window to show where the desktop shows icons.
 	virtual void SetIcon(const Surface& icon) { (void)icon; }
 
+	// Memory for width x height pixels, rows without padding, that the window shown as the
+	// screen itself may hold its pixels in, so that presenting it copies nothing; null when the
+	// display has none of that size. Called with the screen's lock held, from any thread; the
+	// memory stays valid until the display takes it back (ReclaimScreenMemory).
+	virtual uint32* LendScreenMemory(int32 width, int32 height)
+	{
+		(void)width;
+		(void)height;
+		return nullptr;
+	}
+
 	// How many windows are shown on it.
 	int32 CountWindows() const;
 
@@ -63,6 +74,8 @@ protected:
 	void RequestQuit();
 	// Calls read with the composed screen; with no client, the screen is all black.
 	void ReadScreen(const ScreenReader& read) const;
+	// Whatever memory was lent is given back before this returns.
+	void ReclaimScreenMemory();
 
 private:
 	mutable std::mutex fModeLock;

@@ -25,6 +25,9 @@ public:
 	// Calls read with the composed screen, under the screen's lock.
 	virtual void ReadScreen(const ScreenReader& read) const = 0;
 	virtual int32 CountWindows() const = 0;
+	// On the display's thread: memory the display lent (Display::LendScreenMemory) is given back
+	// before this returns.
+	virtual void ReturnScreenMemory() {}
 
 protected:
 	~DisplayClient() = default;

@@ -18,11 +18,37 @@ HeadlessDisplay::HeadlessDisplay(int32 width, int32 height, color_space space)
 HeadlessDisplay::~HeadlessDisplay()
 {
 	fLog.Stop();
+	{
+		std::lock_guard<std::mutex> lock(fLendLock);
+		fLending = false;
+	}
+	ReclaimScreenMemory();
 }
 
+// The memory lent for the old mode is taken back before the mode changes, and memory of the new
+// size lent from then on.
 void HeadlessDisplay::SetMode(int32 width, int32 height, color_space space)
 {
+	{
+		std::lock_guard<std::mutex> lock(fLendLock);
+		fLending = false;
+	}
+	ReclaimScreenMemory();
 	Display::SetMode(ScreenMode{width, height, space});
+	std::lock_guard<std::mutex> lock(fLendLock);
+	fLending = true;
+}
+
+uint32* HeadlessDisplay::LendScreenMemory(int32 width, int32 height)
+{
+	std::lock_guard<std::mutex> lock(fLendLock);
+	const ScreenMode mode = Mode();
+	if (!fLending || width != mode.width || height != mode.height || width <= 0 || height <= 0)
+		return nullptr;
+	// Nobody holds it when its size is wrong: a change of mode takes it back first.
+	if (fLendable.size() != size_t(width) * height)
+		fLendable.assign(size_t(width) * height, 0xff000000u);
+	return fLendable.data();
 }
 
 void HeadlessDisplay::MouseDown(BPoint where, int32 buttons, int32 clicks)
@@ -79,6 +105,16 @@ Surface HeadlessDisplay::Screenshot() const
 	Surface screen;
 	ReadScreen([&](const Surface* composed) { screen = composed ? *composed : BlackScreen(Mode()); });
 	return screen;
+}
+
+bool HeadlessDisplay::ShowsItsOwnMemory() const
+{
+	bool own = false;
+	ReadScreen([&](const Surface* composed) {
+		std::lock_guard<std::mutex> lock(fLendLock);
+		own = composed != nullptr && !fLendable.empty() && composed->pixels.data() == fLendable.data();
+	});
+	return own;
 }
 
 status_t HeadlessDisplay::WritePNG(const char* path) const

@@ -36,6 +36,9 @@ public:
 
 	// The composed screen.
 	Surface Screenshot() const;
+	// Whether the screen is shown straight from the display's own memory, which the window
+	// shown as the screen draws in.
+	bool ShowsItsOwnMemory() const;
 	// The screen as an RGB PNG file.
 	status_t WritePNG(const char* path) const;
 	// How many frames have been composed since the display was made.
@@ -49,12 +52,18 @@ public:
 	void WaitForEvents(int32 timeoutMs) override;
 	void Wake() override;
 	void ScreenChanged() override;
+	// A window covering the screen exactly draws in the display's own memory, as on the real
+	// display.
+	uint32* LendScreenMemory(int32 width, int32 height) override;
 
 private:
 	std::mutex fWakeLock;
 	std::condition_variable fWakeCondition;
 	bool fWoken = false;
 	std::atomic<int64> fFrames{0};
+	mutable std::mutex fLendLock;
+	bool fLending = true;  // guarded by fLendLock
+	std::vector<uint32> fLendable;  // the mode's pixels, guarded by fLendLock
 	DrawingLog fLog;
 };
 

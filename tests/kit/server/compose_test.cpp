@@ -104,6 +104,48 @@ TEST_F(ComposeTest, AWindowOverTheFirstShowsInItsFrameAndLeavesItBehindWhenItGoe
 	EXPECT_EQ(screen.At(19, 14), kRedPixel);
 }
 
+// The window shown as the screen draws in the display's own memory; whenever the screen is
+// composed of more (a window over it, a larger mode), the window gets its pixels back in memory
+// of its own, and keeps them.
+TEST_F(ComposeTest, TheWindowShownAsTheScreenDrawsInTheDisplaysMemoryAndKeepsItsPixels)
+{
+	auto expectUnderWindow = [this](const char* when) {
+		const kit::Surface screen = Screen();
+		int32 wrong = 0;
+		for (int32 y = 0; y < 30; y++) {
+			for (int32 x = 0; x < 40; x++)
+				wrong += screen.At(x, y) != (x == 3 ? kBluePixel : kRedPixel);
+		}
+		EXPECT_EQ(wrong, 0) << when;
+	};
+	Show(40, 30, BRect(0, 0, 39, 29));
+	EXPECT_TRUE(fRunner->Display().ShowsItsOwnMemory());
+	expectUnderWindow("alone");
+
+	BWindow* over = ShowGreenWindow(BRect(10, 5, 19, 14));
+	EXPECT_FALSE(fRunner->Display().ShowsItsOwnMemory());
+	over->PostMessage(B_QUIT_REQUESTED);
+	ASSERT_TRUE(fRunner->WaitForIdle());
+	EXPECT_TRUE(fRunner->Display().ShowsItsOwnMemory());
+	expectUnderWindow("after the window over it");
+
+	fRunner->Display().SetMode(50, 35, B_RGB32);
+	ASSERT_TRUE(fRunner->WaitForIdle());
+	EXPECT_FALSE(fRunner->Display().ShowsItsOwnMemory());
+	fRunner->Display().SetMode(40, 30, B_RGB32);
+	ASSERT_TRUE(fRunner->WaitForIdle());
+	EXPECT_TRUE(fRunner->Display().ShowsItsOwnMemory());
+	expectUnderWindow("after a larger mode");
+
+	// Drawn again in the display's memory, as any frame.
+	fWindow->Lock();
+	fWindow->ChildAt(0)->Invalidate();
+	fWindow->Unlock();
+	ASSERT_TRUE(fRunner->WaitForIdle());
+	EXPECT_TRUE(fRunner->Display().ShowsItsOwnMemory());
+	expectUnderWindow("drawn again");
+}
+
 TEST_F(ComposeTest, AWindowCoveringTheScreenHidesTheOnesBelowIt)
 {
 	Show(40, 30, BRect(0, 0, 19, 29));
