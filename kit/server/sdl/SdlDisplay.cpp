@@ -123,10 +123,12 @@ SdlDisplay::SdlDisplay(SDL_Window* window, unsigned long x11Output,
 	const char* driver = SDL_GetCurrentVideoDriver();
 	fExposed = driver == nullptr || std::strcmp(driver, "x11") != 0;
 	ReadMode();
+	OfferScreenMemory();
 }
 
 SdlDisplay::~SdlDisplay()
 {
+	WithdrawScreenMemory();
 	fPresenter.reset();
 	SDL_DestroyWindow(fWindow);
 	StopSdlVideo();
@@ -230,6 +232,34 @@ void SdlDisplay::ApplyIcon()
 	SDL_FreeSurface(icon);
 }
 
+uint32* SdlDisplay::LendScreenMemory(int32 width, int32 height)
+{
+	std::lock_guard<std::mutex> lock(fLendLock);
+	if (width != fLendableWidth || height != fLendableHeight)
+		return nullptr;
+	return fLendable;
+}
+
+void SdlDisplay::OfferScreenMemory()
+{
+	int32 width = 0, height = 0;
+	uint32* memory = fPresenter->LendableMemory(&width, &height);
+	std::lock_guard<std::mutex> lock(fLendLock);
+	fLendable = memory;
+	fLendableWidth = width;
+	fLendableHeight = height;
+}
+
+// Before anything may make SDL replace the window's surface, which frees its memory.
+void SdlDisplay::WithdrawScreenMemory()
+{
+	{
+		std::lock_guard<std::mutex> lock(fLendLock);
+		fLendable = nullptr;
+	}
+	ReclaimScreenMemory();
+}
+
 void SdlDisplay::HandleEvent(const SDL_Event& event)
 {
 	if (fEvents.TakeWakeEvent(event))
@@ -277,6 +307,11 @@ void SdlDisplay::HandleWindowEvent(const SDL_WindowEvent& event)
 			break;
 		case SDL_WINDOWEVENT_SIZE_CHANGED:
 		case SDL_WINDOWEVENT_RESIZED:
+			// SDL makes the window a new surface at its new size, and frees the old one.
+			WithdrawScreenMemory();
+			ReadMode();
+			fNeedsShow = true;
+			break;
 		case SDL_WINDOWEVENT_DISPLAY_CHANGED:
 		case SDL_WINDOWEVENT_SHOWN:
 		case SDL_WINDOWEVENT_RESTORED:
@@ -336,27 +371,30 @@ void SdlDisplay::ShowScreen()
 		fChangedArea = PixelRect{};
 	}
 	// Uploaded again on an expose or resize as well: a window's surface does not outlive a
-	// resize.
+	// resize. Shown under the screen's lock: a window may be drawing in the very memory the
+	// window system reads.
 	bool blank = false;
 	ReadScreen([&](const Surface* screen) {
 		blank = screen == nullptr;
-		if (blank && fShownAFrame)
-			fPresenter->UploadBlack();
-		else if (blank)
+		if (blank && !fShownAFrame)
 			return;
-		else if (whole || !fShownAFrame)
+		const bool all = whole || !fShownAFrame;
+		if (blank)
+			fPresenter->UploadBlack();
+		else if (all)
 			fPresenter->Upload(*screen);
 		else
 			fPresenter->Upload(*screen, area);
+		if (all)
+			fPresenter->Show();
+		else
+			fPresenter->Show(area);
 	});
 	fNeedsShow = false;
 	if (blank && !fShownAFrame)
 		return;
-	if (whole || !fShownAFrame)
-		fPresenter->Show();
-	else
-		fPresenter->Show(area);
 	fShownAFrame = fShownAFrame || !blank;
+	OfferScreenMemory();
 	// A frame is traced once it can be seen, so that whoever waits for one finds it there.
 	if (!fExposed) {
 		fFrameUnseen = fFrameUnseen || changed;

@@ -47,6 +47,7 @@ public:
 	void ScreenChangedIn(const PixelRect& area) override;
 	void TitleChanged(const std::string& title) override;
 	void SetIcon(const Surface& icon) override;
+	uint32* LendScreenMemory(int32 width, int32 height) override;
 
 private:
 	SdlDisplay(SDL_Window* window, unsigned long x11Output,
@@ -59,6 +60,8 @@ private:
 	void HandleKey(const SDL_Event& event);
 	void ReadMode();
 	void ShowScreen();
+	void OfferScreenMemory();
+	void WithdrawScreenMemory();
 	void ApplyTitle();
 	void ApplyIcon();
 
@@ -81,6 +84,12 @@ private:
 	std::atomic<bool> fTitleChanged{false};
 	Surface fIcon;  // guarded by fTitleLock
 	std::atomic<bool> fIconChanged{false};
+	// The presenter's memory that a window may hold its pixels in, set and taken back on the
+	// main thread.
+	std::mutex fLendLock;
+	uint32* fLendable = nullptr;  // guarded by fLendLock
+	int32 fLendableWidth = 0;  // guarded by fLendLock
+	int32 fLendableHeight = 0;  // guarded by fLendLock
 	bool fNeedsShow = false;  // main thread only
 	// Main thread only: whether a frame of the program's has been shown; until then there is
 	// nothing to show, not even black, which would only hold up the first frame.

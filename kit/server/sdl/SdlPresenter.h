@@ -37,6 +37,15 @@ public:
 		(void)area;
 		return Upload(screen);
 	}
+	// The memory the window system reads the window's pixels from, where the screen's pixels
+	// can be kept in it as they are (width x height, no padding), else null. It stays valid
+	// until the window's size changes.
+	virtual uint32* LendableMemory(int32* width, int32* height)
+	{
+		(void)width;
+		(void)height;
+		return nullptr;
+	}
 	// As an upload of a screen all black.
 	virtual void UploadBlack() = 0;
 	// Shows the last upload at the window's left-top corner, black where it does not reach.

@@ -78,6 +78,11 @@ bool SdlSurfacePresenter::Upload(const Surface& screen)
 		return false;
 	if (screen.width < target->w || screen.height < target->h)
 		SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+	// A window that draws in the surface's own memory has nothing to copy.
+	if (screen.pixels.data() == target->pixels) {
+		fUploadedTo = target;
+		return true;
+	}
 	fUploadedTo = nullptr;
 	if (!IsSurfaceLayout(target))
 		return BlitConverted(screen, target);
@@ -103,6 +108,17 @@ bool SdlSurfacePresenter::Upload(const Surface& screen, const PixelRect& area)
 			screen.Row(y) + copied.left, size_t(copied.Width()) * 4);
 	}
 	return true;
+}
+
+uint32* SdlSurfacePresenter::LendableMemory(int32* width, int32* height)
+{
+	SDL_Surface* target = WindowSurface();
+	if (target == nullptr || !IsSurfaceLayout(target) || SDL_MUSTLOCK(target)
+		|| target->pitch != target->w * 4)
+		return nullptr;
+	*width = target->w;
+	*height = target->h;
+	return static_cast<uint32*>(target->pixels);
 }
 
 void SdlSurfacePresenter::UploadBlack()

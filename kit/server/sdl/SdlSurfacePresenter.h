@@ -21,6 +21,7 @@ public:
 
 	bool Upload(const Surface& screen) override;
 	bool Upload(const Surface& screen, const PixelRect& area) override;
+	uint32* LendableMemory(int32* width, int32* height) override;
 	void UploadBlack() override;
 	void Show() override;
 	void Show(const PixelRect& area) override;
