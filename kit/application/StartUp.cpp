@@ -7,12 +7,15 @@
 
 namespace kit {
 
+// Never destroyed: the signals are heard until the process ends. Held where a leak checker
+// looks for what is still in use.
+QuitSignals* gStartUpSignals = nullptr;
+
 void GuardTheStartUp()
 {
 	EndInOneLineOnExhaustion();
-	// Never destroyed: the signals are heard until the process ends.
-	static QuitSignals* const sSignals = new QuitSignals;
-	(void)sSignals;
+	if (gStartUpSignals == nullptr)
+		gStartUpSignals = new QuitSignals;
 	ArmStartUpDeadline(StartUpDeadlineSeconds());
 }
 
