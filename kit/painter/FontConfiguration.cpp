@@ -2,6 +2,7 @@
 #include "FontConfiguration.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,17 +36,32 @@ std::optional<std::string> PathOf(const char* name)
 	return std::nullopt;
 }
 
+// Waits for something to read, in poll rather than in open or read: a pipe nobody writes then
+// waits all the same, and a signal is still taken at once, also where the thread's signals are
+// put off until a call returns (as under a thread sanitizer).
+bool WaitToRead(int file)
+{
+	pollfd waiting{file, POLLIN, 0};
+	while (poll(&waiting, 1, -1) < 0) {
+		if (errno != EINTR)
+			return false;
+	}
+	return true;
+}
+
 // At most one byte more than the largest configuration, so that a longer one shows.
 std::optional<std::string> ReadBounded(const std::string& path)
 {
-	const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+	const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
 	if (file < 0)
 		return std::nullopt;
 	std::string text;
 	char buffer[64 << 10];
-	while (text.size() <= size_t(kLargestConfiguration)) {
+	// A pipe's end opened without waiting reads as ended until a writer comes; poll waits
+	// for the writer.
+	while (text.size() <= size_t(kLargestConfiguration) && WaitToRead(file)) {
 		const ssize_t got = read(file, buffer, sizeof buffer);
-		if (got < 0 && errno == EINTR)
+		if (got < 0 && (errno == EINTR || errno == EAGAIN))
 			continue;
 		if (got <= 0)
 			break;
