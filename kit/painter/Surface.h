@@ -114,6 +114,15 @@ public:
 		fOwn.swap(own);
 		fLent = nullptr;
 	}
+	// Gives lent memory back without what it holds: its own memory, taken when next used, is
+	// all the fill again.
+	void Forget()
+	{
+		if (fLent == nullptr)
+			return;
+		fLent = nullptr;
+		fFill = 0xff000000u;
+	}
 	bool IsLent() const { return fLent != nullptr; }
 
 private:

@@ -57,9 +57,13 @@ void Compositor::AddWindow(WindowRecord* window)
 void Compositor::RemoveWindow(WindowRecord* window)
 {
 	std::lock_guard<std::mutex> lock(fComposeLock);
-	// It keeps its pixels, in memory of its own, for as long as it lives.
-	if (fLentTo == window)
-		GiveBackLocked();
+	// Off the screen its pixels are no one's to see: shown again, it draws a whole frame before
+	// it is seen. Nothing is copied on the way out, at quit above all.
+	if (fLentTo == window) {
+		std::lock_guard<std::mutex> bufferLock(window->BufferLock());
+		window->Buffer().pixels.Forget();
+		fLentTo = nullptr;
+	}
 	fFramed.erase(std::remove(fFramed.begin(), fFramed.end(), window), fFramed.end());
 	auto found = std::find(fWindows.begin(), fWindows.end(), window);
 	if (found == fWindows.end())
