@@ -39,11 +39,21 @@ void HeadlessDisplay::SetMode(int32 width, int32 height, color_space space)
 	fLending = true;
 }
 
+void HeadlessDisplay::SetLendsMemory(bool lends)
+{
+	{
+		std::lock_guard<std::mutex> lock(fLendLock);
+		fLends = lends;
+	}
+	if (!lends)
+		ReclaimScreenMemory();
+}
+
 uint32* HeadlessDisplay::LendScreenMemory(int32 width, int32 height)
 {
 	std::lock_guard<std::mutex> lock(fLendLock);
 	const ScreenMode mode = Mode();
-	if (!fLending || width != mode.width || height != mode.height || width <= 0 || height <= 0)
+	if (!fLends || !fLending || width != mode.width || height != mode.height || width <= 0 || height <= 0)
 		return nullptr;
 	// Nobody holds it when its size is wrong: a change of mode takes it back first.
 	if (fLendable.size() != size_t(width) * height)

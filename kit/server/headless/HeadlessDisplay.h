@@ -52,8 +52,10 @@ public:
 	void WaitForEvents(int32 timeoutMs) override;
 	void Wake() override;
 	void ScreenChanged() override;
-	// A window covering the screen exactly draws in the display's own memory, as on the real
-	// display.
+	// With lending on, a window covering the screen exactly draws in the display's own memory,
+	// as on the real display. Off unless asked for: here that memory would be a block of its
+	// own beside the composed screen, where the real display's is the window system's image.
+	void SetLendsMemory(bool lends);
 	uint32* LendScreenMemory(int32 width, int32 height) override;
 
 private:
@@ -62,6 +64,7 @@ private:
 	bool fWoken = false;
 	std::atomic<int64> fFrames{0};
 	mutable std::mutex fLendLock;
+	bool fLends = false;  // guarded by fLendLock
 	bool fLending = true;  // guarded by fLendLock
 	std::vector<uint32> fLendable;  // the mode's pixels, guarded by fLendLock
 	DrawingLog fLog;

@@ -33,6 +33,7 @@ protected:
 	void Show(int32 width, int32 height, BRect windowFrame)
 	{
 		fRunner = std::make_unique<AppRunner>(width, height);
+		fRunner->Display().SetLendsMemory(fLendsMemory);
 		RunWindowApp(*fRunner,
 			[windowFrame] {
 				auto* window = new BWindow(windowFrame, "Under", B_BORDERED_WINDOW,
@@ -61,6 +62,7 @@ protected:
 
 	std::unique_ptr<AppRunner> fRunner;
 	BWindow* fWindow = nullptr;
+	bool fLendsMemory = false;
 };
 
 TEST_F(ComposeTest, AWindowCoveringTheScreenExactlyIsShownAsItDrew)
@@ -118,6 +120,7 @@ TEST_F(ComposeTest, TheWindowShownAsTheScreenDrawsInTheDisplaysMemoryAndKeepsIts
 		}
 		EXPECT_EQ(wrong, 0) << when;
 	};
+	fLendsMemory = true;
 	Show(40, 30, BRect(0, 0, 39, 29));
 	EXPECT_TRUE(fRunner->Display().ShowsItsOwnMemory());
 	expectUnderWindow("alone");
