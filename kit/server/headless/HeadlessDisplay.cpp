@@ -20,23 +20,16 @@ HeadlessDisplay::~HeadlessDisplay()
 	fLog.Stop();
 	{
 		std::lock_guard<std::mutex> lock(fLendLock);
-		fLending = false;
+		fLends = false;
 	}
 	ReclaimScreenMemory();
 }
 
-// The memory lent for the old mode is taken back before the mode changes, and memory of the new
-// size lent from then on.
+// The compositor gives the memory of the old mode back, under its lock, once the window no
+// longer fits the screen, and only then asks for memory of the new size.
 void HeadlessDisplay::SetMode(int32 width, int32 height, color_space space)
 {
-	{
-		std::lock_guard<std::mutex> lock(fLendLock);
-		fLending = false;
-	}
-	ReclaimScreenMemory();
 	Display::SetMode(ScreenMode{width, height, space});
-	std::lock_guard<std::mutex> lock(fLendLock);
-	fLending = true;
 }
 
 void HeadlessDisplay::SetLendsMemory(bool lends)
@@ -53,9 +46,10 @@ uint32* HeadlessDisplay::LendScreenMemory(int32 width, int32 height)
 {
 	std::lock_guard<std::mutex> lock(fLendLock);
 	const ScreenMode mode = Mode();
-	if (!fLends || !fLending || width != mode.width || height != mode.height || width <= 0 || height <= 0)
+	if (!fLends || width != mode.width || height != mode.height || width <= 0 || height <= 0)
 		return nullptr;
-	// Nobody holds it when its size is wrong: a change of mode takes it back first.
+	// Nobody holds it when its size is not the one asked for: the compositor gave it back when
+	// the mode changed.
 	if (fLendable.size() != size_t(width) * height)
 		fLendable.assign(size_t(width) * height, 0xff000000u);
 	return fLendable.data();

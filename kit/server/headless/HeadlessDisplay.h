@@ -65,7 +65,6 @@ private:
 	std::atomic<int64> fFrames{0};
 	mutable std::mutex fLendLock;
 	bool fLends = false;  // guarded by fLendLock
-	bool fLending = true;  // guarded by fLendLock
 	std::vector<uint32> fLendable;  // the mode's pixels, guarded by fLendLock
 	DrawingLog fLog;
 };
