@@ -238,6 +238,8 @@ class WindowManager:
         def managing():
             return "window id" in self.server.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK")
         wait_until(managing, timeout, "openbox to take the screen")
+        # openbox names itself a moment before it manages the first window that asks.
+        time.sleep(0.5)
 
     def stop(self):
         if self.process is not None:
