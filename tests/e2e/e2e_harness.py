@@ -53,6 +53,17 @@ def _spawn(argv, **options):
     return process
 
 
+def _spawn_logged(argv, log_dir, log_name, **options):
+    """A server of the tests' making, its output appended to log_name in log_dir (or dropped
+    without one), its input empty."""
+    log = subprocess.DEVNULL if log_dir is None else open(os.path.join(log_dir, log_name), "ab")
+    try:
+        return _spawn(argv, stdin=subprocess.DEVNULL, stdout=log, stderr=log, **options)
+    finally:
+        if log is not subprocess.DEVNULL:
+            log.close()
+
+
 @atexit.register
 def stop_everything():
     for process in list(_started):
@@ -123,18 +134,14 @@ class XServer:
     def _start_server(self, server, options, log_name, env, timeout):
         """Starts an X server with options and waits until it takes clients."""
         ready_read, ready_write = os.pipe()
-        log = self._log(log_name)
         try:
             # -displayfd: the server picks a free number and writes it once it takes clients.
-            self._process = _spawn(
+            self._process = _spawn_logged(
                 [server, "-displayfd", str(ready_write)] + options
-                + ["-nolisten", "tcp", "-noreset"],
-                pass_fds=(ready_write,), env=env, stdin=subprocess.DEVNULL, stdout=log,
-                stderr=log)
+                + ["-nolisten", "tcp", "-noreset"], self._log_dir, log_name,
+                pass_fds=(ready_write,), env=env)
         finally:
             os.close(ready_write)
-            if log is not subprocess.DEVNULL:
-                log.close()
         try:
             number = self._read_display_number(ready_read, timeout)
         finally:
@@ -155,11 +162,6 @@ class XServer:
                 raise RuntimeError(f"Xvfb ended with status {status} before it was ready")
             text += chunk
         return int(text.strip())
-
-    def _log(self, name):
-        if self._log_dir is None:
-            return subprocess.DEVNULL
-        return open(os.path.join(self._log_dir, name), "ab")
 
     def stop(self):
         status = _stop(self._process) if self._process is not None else None
@@ -550,13 +552,7 @@ class Weston:
             env = {key: value for key, value in os.environ.items() if key != "DISPLAY"}
         env = {key: value for key, value in env.items() if key != "WAYLAND_DISPLAY"}
         env["XDG_RUNTIME_DIR"] = self.runtime_dir
-        log = self._log("weston.log")
-        try:
-            self._process = _spawn(argv, env=env, stdin=subprocess.DEVNULL, stdout=log,
-                                   stderr=log)
-        finally:
-            if log is not subprocess.DEVNULL:
-                log.close()
+        self._process = _spawn_logged(argv, self._log_dir, "weston.log", env=env)
         try:
             wait_until(self._answers, timeout, "weston to take clients")
             if self.server is not None:
@@ -564,11 +560,6 @@ class Weston:
         except BaseException:
             self.stop()
             raise
-
-    def _log(self, name):
-        if self._log_dir is None:
-            return subprocess.DEVNULL
-        return open(os.path.join(self._log_dir, name), "ab")
 
     def _answers(self):
         if self._process.poll() is not None:
@@ -689,23 +680,13 @@ class Sway:
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": self.runtime_dir,
                "XDG_RUNTIME_DIR": self.runtime_dir, "WLR_BACKENDS": "headless",
                "WLR_LIBINPUT_NO_DEVICES": "1", "WLR_RENDERER": "pixman"}
-        log = self._log("sway.log")
-        try:
-            self._process = _spawn(["sway", "--config", config], env=env,
-                                   stdin=subprocess.DEVNULL, stdout=log, stderr=log, **options)
-        finally:
-            if log is not subprocess.DEVNULL:
-                log.close()
+        self._process = _spawn_logged(["sway", "--config", config], self._log_dir, "sway.log",
+                                      env=env, **options)
         try:
             wait_until(self._answers, timeout, "sway to take clients")
         except BaseException:
             self.stop()
             raise
-
-    def _log(self, name):
-        if self._log_dir is None:
-            return subprocess.DEVNULL
-        return open(os.path.join(self._log_dir, name), "ab")
 
     def _answers(self):
         if self._process.poll() is not None:
