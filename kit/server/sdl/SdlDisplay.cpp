@@ -244,6 +244,7 @@ void SdlDisplay::OfferScreenMemory()
 {
 	int32 width = 0, height = 0;
 	uint32* memory = fPresenter->LendableMemory(&width, &height);
+	fOffered = memory != nullptr;
 	std::lock_guard<std::mutex> lock(fLendLock);
 	fLendable = memory;
 	fLendableWidth = width;
@@ -253,6 +254,7 @@ void SdlDisplay::OfferScreenMemory()
 // Before anything may make SDL replace the window's surface, which frees its memory.
 void SdlDisplay::WithdrawScreenMemory()
 {
+	fOffered = false;
 	{
 		std::lock_guard<std::mutex> lock(fLendLock);
 		fLendable = nullptr;
@@ -394,7 +396,8 @@ void SdlDisplay::ShowScreen()
 	if (blank && !fShownAFrame)
 		return;
 	fShownAFrame = fShownAFrame || !blank;
-	OfferScreenMemory();
+	if (!fOffered)
+		OfferScreenMemory();
 	// A frame is traced once it can be seen, so that whoever waits for one finds it there.
 	if (!fExposed) {
 		fFrameUnseen = fFrameUnseen || changed;

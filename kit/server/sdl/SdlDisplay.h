@@ -90,6 +90,7 @@ private:
 	uint32* fLendable = nullptr;  // guarded by fLendLock
 	int32 fLendableWidth = 0;  // guarded by fLendLock
 	int32 fLendableHeight = 0;  // guarded by fLendLock
+	bool fOffered = false;  // main thread only: fLendable is set and still valid
 	bool fNeedsShow = false;  // main thread only
 	// Main thread only: whether a frame of the program's has been shown; until then there is
 	// nothing to show, not even black, which would only hold up the first frame.
