@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "SdlWaylandStartCrash.h"
 
+#include "SdlWaylandAnswer.h"
+
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -45,21 +47,13 @@ bool FindTheCompositor()
 	return true;
 }
 
-// Only what a signal handler may call. Unsure means taking connections: a crash stays one.
-bool CompositorTakesConnections()
-{
-	const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-	if (socket < 0)
-		return true;
-	const bool taken = connect(socket, reinterpret_cast<const sockaddr*>(&sCompositor),
-		sizeof sCompositor) == 0;
-	close(socket);
-	return taken;
-}
+// Long enough for a compositor on a loaded machine to answer one round trip.
+constexpr int kAnswerTimeoutMs = 1000;
 
 void OnCrash(int signal)
 {
-	if (!CompositorTakesConnections()) {
+	// Unsure means the compositor is there: a crash stays one.
+	if (AskWaylandCompositor(sCompositor, kAnswerTimeoutMs) == WaylandAnswer::kGone) {
 		static const char kLine[] = "plavora: lost the display: the Wayland compositor went away "
 			"while SDL connected to it\n";
 		const ssize_t written = write(STDERR_FILENO, kLine, sizeof kLine - 1);
