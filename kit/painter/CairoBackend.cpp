@@ -34,15 +34,13 @@ constexpr size_t kMostShapes = 64;
 constexpr int64 kMostShapePixels = int64(8192) * 8192;
 
 // Built in a buffer of the thread's own, so a lookup that finds its key allocates nothing.
-const std::string& ShapeKey(std::initializer_list<double> numbers, const PixelRect& clip,
-	uint32 value)
+const std::string& ShapeKey(std::initializer_list<double> numbers, const PixelRect& clip)
 {
 	thread_local std::string key;
 	key.clear();
 	for (double number : numbers)
 		key.append(reinterpret_cast<const char*>(&number), sizeof number);
 	key.append(reinterpret_cast<const char*>(&clip), sizeof clip);
-	key.append(reinterpret_cast<const char*>(&value), sizeof value);
 	return key;
 }
 
@@ -153,8 +151,7 @@ bool CairoBackend::PaintKnownEllipse(double left, double top, double right, doub
 {
 	static BoundedCache<std::shared_ptr<const SpanList>> known(kMostShapes);
 	const uint32 value = Painter::PixelValue(color);
-	const std::string& key = ShapeKey({left, top, right, bottom, penSize, fill ? 1.0 : 0.0}, clip,
-		value);
+	const std::string& key = ShapeKey({left, top, right, bottom, penSize, fill ? 1.0 : 0.0}, clip);
 	std::optional<std::shared_ptr<const SpanList>> found = known.Find(key);
 	if (!found) {
 		const PixelRect area =

@@ -72,21 +72,24 @@ int32 CountDifferences(const Surface& a, const Surface& b, std::string* first)
 	return count;
 }
 
+// The card and the pages draw the same ellipses in orange, white and green: what is learned in
+// one colour is painted in the next.
 TEST(PainterEllipseTest, LearnedPixelsAreCairosOnTheFirstTimeAndEveryTimeAfter)
 {
-	const rgb_color ink{255, 255, 0, 255};
+	const rgb_color inks[] = {{255, 128, 0, 255}, {255, 255, 255, 255}, {0, 255, 0, 255}};
 	for (const EllipseCase& shape : kCases) {
 		SCOPED_TRACE(shape.name);
-		Surface expected;
-		expected.Resize(320, 200);
-		Painter reference(expected);
-		Draw(reference, shape, AsPattern(ink));
-		int32 lit = 0;
-		for (uint32 pixel : expected.pixels)
-			lit += pixel != 0xff000000u;
-		EXPECT_GT(lit, 0);
 		for (int time = 1; time <= 3; time++) {
 			SCOPED_TRACE("time " + std::to_string(time));
+			const rgb_color ink = inks[time - 1];
+			Surface expected;
+			expected.Resize(320, 200);
+			Painter reference(expected);
+			Draw(reference, shape, AsPattern(ink));
+			int32 lit = 0;
+			for (uint32 pixel : expected.pixels)
+				lit += pixel != 0xff000000u;
+			EXPECT_GT(lit, 0);
 			Surface surface;
 			surface.Resize(320, 200);
 			Painter painter(surface);
