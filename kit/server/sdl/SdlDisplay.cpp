@@ -376,11 +376,16 @@ void SdlDisplay::ShowScreen()
 	// resize. Shown under the screen's lock: a window may be drawing in the very memory the
 	// window system reads.
 	bool blank = false;
+	bool sentACopy = false;
 	ReadScreen([&](const Surface* screen) {
 		blank = screen == nullptr;
 		if (blank && !fShownAFrame)
 			return;
 		const bool all = whole || !fShownAFrame;
+		// A small area goes as a copy: the window may draw its next frame while the window
+		// system puts this one.
+		if (!blank && !all && (sentACopy = fPresenter->ShowCopy(*screen, area)))
+			return;
 		if (blank)
 			fPresenter->UploadBlack();
 		else if (all)
@@ -392,6 +397,8 @@ void SdlDisplay::ShowScreen()
 		else
 			fPresenter->Show(area);
 	});
+	if (sentACopy)
+		fPresenter->FinishShowing();
 	fNeedsShow = false;
 	if (blank && !fShownAFrame)
 		return;

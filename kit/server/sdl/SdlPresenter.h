@@ -56,6 +56,17 @@ public:
 		(void)area;
 		Show();
 	}
+	// As Upload(screen, area) then Show(area), for an area small enough to be sent as a copy:
+	// once it returns, the screen may change again while FinishShowing waits for the window
+	// system. False, having shown nothing, where the area is not sent so.
+	virtual bool ShowCopy(const Surface& screen, const PixelRect& area)
+	{
+		(void)screen;
+		(void)area;
+		return false;
+	}
+	// Returns once what ShowCopy sent is on the screen.
+	virtual void FinishShowing() {}
 };
 
 }  // namespace kit

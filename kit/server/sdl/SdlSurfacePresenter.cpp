@@ -60,7 +60,10 @@ bool SdlSurfacePresenter::Open(std::string* failure)
 		return false;
 	}
 	// Nothing is shown before the program's first frame, which is on its way.
-	return WindowSurface(failure) != nullptr;
+	if (WindowSurface(failure) == nullptr)
+		return false;
+	fAreaCopy = SdlX11AreaCopy::Open(fWindow);
+	return true;
 }
 
 SDL_Surface* SdlSurfacePresenter::WindowSurface(std::string* failure)
@@ -139,6 +142,19 @@ void SdlSurfacePresenter::Show(const PixelRect& area)
 		return;
 	const SDL_Rect rect{area.left, area.top, area.Width(), area.Height()};
 	SDL_UpdateWindowSurfaceRects(fWindow, &rect, 1);
+}
+
+bool SdlSurfacePresenter::ShowCopy(const Surface& screen, const PixelRect& area)
+{
+	if (fAreaCopy == nullptr || !fAreaCopy->Takes(area) || !Upload(screen, area))
+		return false;
+	return fAreaCopy->Send(screen, area);
+}
+
+void SdlSurfacePresenter::FinishShowing()
+{
+	if (fAreaCopy != nullptr)
+		fAreaCopy->Finish();
 }
 
 }  // namespace kit

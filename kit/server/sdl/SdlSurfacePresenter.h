@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <memory>
+
 #include <SdlPresenter.h>
+#include <SdlX11AreaCopy.h>
 
 struct SDL_Surface;
 
@@ -25,6 +28,8 @@ public:
 	void UploadBlack() override;
 	void Show() override;
 	void Show(const PixelRect& area) override;
+	bool ShowCopy(const Surface& screen, const PixelRect& area) override;
+	void FinishShowing() override;
 
 private:
 	// The window's surface at its current size; SDL makes a new one after a resize.
@@ -33,6 +38,8 @@ private:
 	SDL_Window* fWindow;
 	// The surface the last whole screen went to: an area alone may go only there.
 	SDL_Surface* fUploadedTo = nullptr;
+	// Under X11, where the window's pixels are the screen's.
+	std::unique_ptr<SdlX11AreaCopy> fAreaCopy;
 };
 
 }  // namespace kit
