@@ -43,9 +43,11 @@ void Compositor::AddWindow(WindowRecord* window)
 	fWindows.insert(window->IsModal() ? fWindows.end() : firstModal, window);
 	RetitleLocked();
 	// A window that will be the screen itself draws its first frame in the display's memory
-	// already.
+	// already, where nothing has been shown from it yet: a display shows nothing of that
+	// memory until the frame is there. Later, the memory holds what the screen shows, and the
+	// window is lent it with its first frame.
 	if (fWindows.back() == window && FitsScreenExactly(window, fDisplay.Mode())
-		&& (fScreenWindow == nullptr || fScreenWindow == window))
+		&& (fScreenWindow == window || !fComposedOnce))
 		LendLocked(window);
 	// Shown now if its first frame is drawn already, else by that frame: never as the black
 	// of a buffer not yet painted.
@@ -135,6 +137,7 @@ void Compositor::ComposeLocked()
 {
 	const ScreenMode mode = fDisplay.Mode();
 	const std::optional<size_t> covering = CoveringWindowLocked(mode);
+	fComposedOnce = true;
 	fScreenWindow = nullptr;
 	fScreenBlank = false;
 	if (fWindows.empty()) {

@@ -67,7 +67,10 @@ private:
 	WindowRecord* fScreenWindow = nullptr;
 	// The window whose pixels are in the display's own memory, or null; guarded by fComposeLock.
 	WindowRecord* fLentTo = nullptr;
-	bool fScreenBlank = false;  // guarded by fComposeLock
+	// Nothing composed yet reads as black: never as the display's memory, which a window may
+	// be drawing its first frame in. Guarded by fComposeLock, as is fComposedOnce.
+	bool fScreenBlank = true;
+	bool fComposedOnce = false;
 	std::string fTitle;  // the display's last, guarded by fComposeLock
 };
 
