@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #if defined(__SSE2__)
@@ -23,16 +23,31 @@ constexpr size_t kStringStoreMinimum = 64;
 // When the system does not say how large its last cache is.
 constexpr int64 kAssumedLastCache = 8 * 1024 * 1024;
 
+// The first word of a small file of the kernel's, such as "512K"; empty if there is none.
+std::string FirstWordOf(const std::string& path)
+{
+	const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+	if (file < 0)
+		return std::string();
+	char text[32] = {};
+	const ssize_t got = read(file, text, sizeof text - 1);
+	close(file);
+	if (got <= 0)
+		return std::string();
+	std::string word(text, size_t(got));
+	return word.substr(0, word.find_first_of(" \t\n"));
+}
+
 // The last level of cache the first processor has, as the kernel describes it: in a virtual
-// machine the processor itself may report the host's whole cache instead.
+// machine the processor itself may report the host's whole cache instead. Read without a
+// stream: iostreams would bring their locale in for two words.
 int64 CacheFromSysfs()
 {
 	int64 largest = 0;
 	for (int index = 0; index < 8; index++) {
 		const std::string folder = "/sys/devices/system/cpu/cpu0/cache/index" + std::to_string(index);
-		std::ifstream sizeFile(folder + "/size");
-		std::string size;
-		if (!(sizeFile >> size) || size.empty())
+		const std::string size = FirstWordOf(folder + "/size");
+		if (size.empty())
 			break;
 		int64 bytes = std::strtoll(size.c_str(), nullptr, 10);
 		if (size.back() == 'K')
