@@ -19,6 +19,55 @@
 
 namespace {
 
+// A program whose one window covers the display and holds its first frame until released:
+// halfDrawn draws first, then the frame waits, then the whole window is filled red.
+class HeldFirstFrame {
+public:
+	HeldFirstFrame(kit::HeadlessDisplay& display, std::function<void(BView*)> halfDrawn)
+	{
+		kit::DriverTable::Choose(&display);
+		fProgram = std::thread([this, halfDrawn] {
+			BApplication app("application/x-vnd.plavora-test");
+			auto* window = new BWindow(BRect(0, 0, 63, 47), "slow", B_BORDERED_WINDOW, 0);
+			auto draw = [this, halfDrawn](BView* view) {
+				halfDrawn(view);
+				fDrawing = true;
+				WaitUntil([this] { return fRelease.load(); });
+				view->SetHighColor(255, 0, 0);
+				view->FillRect(view->Bounds());
+			};
+			window->AddChild(new ScriptedView(window->Bounds(), "slow", draw));
+			window->Show();
+			app.Run();
+			fFinished = true;
+		});
+	}
+	~HeldFirstFrame()
+	{
+		fRelease = true;
+		// The application is up once its window draws.
+		if (WaitUntil([this] { return fDrawing.load(); }))
+			be_app->PostMessage(B_QUIT_REQUESTED);
+		if (!WaitUntil([this] { return fFinished.load(); })) {
+			ADD_FAILURE() << "the application did not quit";
+			fProgram.detach();
+			std::_Exit(1);
+		}
+		fProgram.join();
+		kit::DriverTable::Choose(nullptr);
+	}
+	HeldFirstFrame(const HeldFirstFrame&) = delete;
+	HeldFirstFrame& operator=(const HeldFirstFrame&) = delete;
+
+	bool Drawing() const { return fDrawing.load(); }
+	void Release() { fRelease = true; }
+
+private:
+	std::atomic<bool> fDrawing{false};
+	std::atomic<bool> fRelease{false};
+	std::atomic<bool> fFinished{false};
+	std::thread fProgram;
+};
 
 // A window shown while its first frame is still being drawn: the display presents nothing
 // until that frame is there, so the first frame anyone sees (or a frame trace reports) is the
@@ -26,41 +75,16 @@ namespace {
 TEST(FirstFrameTest, NothingIsPresentedBeforeAShownWindowHasDrawn)
 {
 	kit::HeadlessDisplay display(64, 48);
-	kit::DriverTable::Choose(&display);
-	std::atomic<bool> drawing{false};
-	std::atomic<bool> release{false};
-	std::atomic<bool> finished{false};
-	std::thread program([&] {
-		BApplication app("application/x-vnd.plavora-test");
-		auto* window = new BWindow(BRect(0, 0, 63, 47), "slow", B_BORDERED_WINDOW, 0);
-		window->AddChild(new ScriptedView(window->Bounds(), "slow", [&](BView* view) {
-			drawing = true;
-			WaitUntil([&] { return release.load(); });
-			view->SetHighColor(255, 0, 0);
-			view->FillRect(view->Bounds());
-		}));
-		window->Show();
-		app.Run();
-		finished = true;
-	});
+	HeldFirstFrame program(display, [](BView*) {});
 	const int64 before = display.FramesComposed();
 
-	ASSERT_TRUE(WaitUntil([&] { return drawing.load() && display.CountWindows() == 1; }));
+	ASSERT_TRUE(WaitUntil([&] { return program.Drawing() && display.CountWindows() == 1; }));
 	EXPECT_EQ(display.FramesComposed(), before) << "a frame was presented before the window drew";
 
-	release = true;
+	program.Release();
 	ASSERT_TRUE(display.WaitForIdle());
 	EXPECT_GT(display.FramesComposed(), before);
 	EXPECT_EQ(display.Screenshot().At(10, 10), 0xffff0000u);
-
-	be_app->PostMessage(B_QUIT_REQUESTED);
-	if (!WaitUntil([&] { return finished.load(); })) {
-		ADD_FAILURE() << "the application did not quit";
-		program.detach();
-		std::_Exit(1);
-	}
-	program.join();
-	kit::DriverTable::Choose(nullptr);
 }
 
 // Where the window draws straight in the display's memory, whoever reads the screen while the
@@ -70,32 +94,17 @@ TEST(FirstFrameTest, AReadDuringTheFirstFrameInTheDisplaysMemoryIsBlackOrTheWhol
 {
 	kit::HeadlessDisplay display(64, 48);
 	display.SetLendsMemory(true);
-	kit::DriverTable::Choose(&display);
-	std::atomic<bool> drawing{false};
-	std::atomic<bool> release{false};
-	std::atomic<bool> finished{false};
-	std::thread program([&] {
-		BApplication app("application/x-vnd.plavora-test");
-		auto* window = new BWindow(BRect(0, 0, 63, 47), "slow", B_BORDERED_WINDOW, 0);
-		window->AddChild(new ScriptedView(window->Bounds(), "slow", [&](BView* view) {
-			view->SetHighColor(0, 0, 255);
-			view->FillRect(BRect(0, 0, 63, 9));
-			view->StrokeLine(BPoint(0, 20), BPoint(63, 20));
-			drawing = true;
-			WaitUntil([&] { return release.load(); });
-			view->SetHighColor(255, 0, 0);
-			view->FillRect(view->Bounds());
-		}));
-		window->Show();
-		app.Run();
-		finished = true;
+	HeldFirstFrame program(display, [](BView* view) {
+		view->SetHighColor(0, 0, 255);
+		view->FillRect(BRect(0, 0, 63, 9));
+		view->StrokeLine(BPoint(0, 20), BPoint(63, 20));
 	});
-	ASSERT_TRUE(WaitUntil([&] { return drawing.load(); }));
+	ASSERT_TRUE(WaitUntil([&] { return program.Drawing(); }));
 	kit::Surface read;
 	std::thread reader([&] { read = display.Screenshot(); });
 	// Time for a read that does not wait to happen while the frame is half drawn.
 	std::this_thread::sleep_for(std::chrono::milliseconds(100));
-	release = true;
+	program.Release();
 	reader.join();
 
 	ASSERT_EQ(read.width, 64);
@@ -107,15 +116,6 @@ TEST(FirstFrameTest, AReadDuringTheFirstFrameInTheDisplaysMemoryIsBlackOrTheWhol
 	}
 	EXPECT_TRUE(black == 64 * 48 || red == 64 * 48)
 		<< black << " black and " << red << " red of " << 64 * 48 << " pixels: a frame half drawn";
-
-	be_app->PostMessage(B_QUIT_REQUESTED);
-	if (!WaitUntil([&] { return finished.load(); })) {
-		ADD_FAILURE() << "the application did not quit";
-		program.detach();
-		std::_Exit(1);
-	}
-	program.join();
-	kit::DriverTable::Choose(nullptr);
 }
 
 }  // namespace
