@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include <PixelRuns.h>
+#include <RowStripes.h>
 
 namespace kit {
 
@@ -15,6 +16,8 @@ constexpr size_t kMostFillsWrittenEachRow = 64;
 constexpr size_t kMostFillsCompared = 64;
 // Smaller fills cost less to write than to look for what covers them.
 constexpr int64 kLargeFillPixels = 65536;
+// Smaller writes are over before the helpers would have woken.
+constexpr int64 kLeastStripedBytes = 1024 * 1024;
 
 PixelRect Union(const PixelRect& a, const PixelRect& b)
 {
@@ -73,24 +76,61 @@ void PendingFills::WriteInto(Surface& surface)
 {
 	if (IsEmpty())
 		return;
-	const bool stream = WorthStreaming(PixelCount(fBounds) * 4);
+	const int64 bytes = PixelCount(fBounds) * 4;
+	Write write{this, &surface, WorthStreaming(bytes)};
 	CollectEdges();
-	fCrossing.clear();
-	for (size_t index = 0; index < fEdges.size();) {
-		const int32 top = fEdges[index].row;
-		size_t end = index;
-		while (end < fEdges.size() && fEdges[end].row == top)
-			end++;
-		UpdateCrossing(index, end);
-		index = end;
-		if (index < fEdges.size() && !fCrossing.empty())
-			WriteRows(surface, top, fEdges[index].row - 1, stream);
+	RowStripes& stripes = RowStripes::Shared();
+	fStripes.resize(stripes.MostStripes());
+	// Made room for here: a helper that allocated would take a heap of its own.
+	for (Stripe& stripe : fStripes) {
+		stripe.crossing.reserve(fFills.size());
+		stripe.shown.reserve(fFills.size());
+		stripe.starting.reserve(fFills.size());
+		stripe.ending.reserve(fFills.size());
+		stripe.covered.reserve(fFills.size());
 	}
-	if (stream)
-		FinishStreaming();
+	// A surface takes its own memory when first used: taken here, the stripes only read where.
+	surface.pixels.data();
+	if (bytes >= kLeastStripedBytes)
+		stripes.Run(fBounds.top, fBounds.bottom, &PendingFills::WriteStripe, &write);
+	else
+		WriteStripe(&write, fBounds.top, fBounds.bottom, 0);
 	fFills.clear();
 	fLarge.clear();
 	fBounds = PixelRect{};
+}
+
+void PendingFills::WriteStripe(void* write, int32 top, int32 bottom, size_t index)
+{
+	const Write& shared = *static_cast<const Write*>(write);
+	PendingFills& fills = *shared.fills;
+	fills.WriteStripe(*shared.surface, fills.fStripes[index], top, bottom, shared.stream);
+}
+
+// The edges are walked from the first, the crossing fills kept up to date on the way, and the
+// runs of rows between them written where they meet the stripe.
+void PendingFills::WriteStripe(Surface& surface, Stripe& stripe, int32 top, int32 bottom,
+	bool stream) const
+{
+	stripe.crossing.clear();
+	for (size_t index = 0; index < fEdges.size();) {
+		const int32 first = fEdges[index].row;
+		if (first > bottom)
+			break;
+		size_t end = index;
+		while (end < fEdges.size() && fEdges[end].row == first)
+			end++;
+		UpdateCrossing(stripe, index, end);
+		index = end;
+		if (index == fEdges.size() || stripe.crossing.empty())
+			continue;
+		const int32 from = std::max(first, top);
+		const int32 to = std::min(fEdges[index].row - 1, bottom);
+		if (from <= to)
+			WriteRows(surface, stripe, from, to, stream);
+	}
+	if (stream)
+		FinishStreaming();
 }
 
 void PendingFills::CollectEdges()
@@ -111,31 +151,33 @@ void PendingFills::CollectEdges()
 // The edges from first to end share a row; the fills that stop there leave the crossing ones
 // and those that start join them, all at once, so that a thousand lines ending on one row cost
 // one pass over the list, not a thousand.
-void PendingFills::UpdateCrossing(size_t first, size_t end)
+void PendingFills::UpdateCrossing(Stripe& stripe, size_t first, size_t end) const
 {
-	fStarting.clear();
-	fEnding.clear();
+	stripe.starting.clear();
+	stripe.ending.clear();
 	for (size_t index = first; index < end; index++)
-		(fEdges[index].starts ? fStarting : fEnding).push_back(fEdges[index].fill);
-	if (!fEnding.empty()) {
-		fCrossing.erase(std::remove_if(fCrossing.begin(), fCrossing.end(),
-			[this](uint32 fill) {
-				return std::binary_search(fEnding.begin(), fEnding.end(), fill);
-			}),
-			fCrossing.end());
+		(fEdges[index].starts ? stripe.starting : stripe.ending).push_back(fEdges[index].fill);
+	std::vector<uint32>& crossing = stripe.crossing;
+	if (!stripe.ending.empty()) {
+		const std::vector<uint32>& ending = stripe.ending;
+		crossing.erase(std::remove_if(crossing.begin(), crossing.end(),
+			[&](uint32 fill) { return std::binary_search(ending.begin(), ending.end(), fill); }),
+			crossing.end());
 	}
-	const size_t kept = fCrossing.size();
-	fCrossing.insert(fCrossing.end(), fStarting.begin(), fStarting.end());
-	std::inplace_merge(fCrossing.begin(), fCrossing.begin() + kept, fCrossing.end());
+	const size_t kept = crossing.size();
+	crossing.insert(crossing.end(), stripe.starting.begin(), stripe.starting.end());
+	std::inplace_merge(crossing.begin(), crossing.begin() + kept, crossing.end());
 }
 
 // The rows from top to bottom are crossed by the same fills, so they end alike: the first is
 // worked out and copied to the others where the fills cover them.
-void PendingFills::WriteRows(Surface& surface, int32 top, int32 bottom, bool stream)
+void PendingFills::WriteRows(Surface& surface, Stripe& stripe, int32 top, int32 bottom,
+	bool stream) const
 {
-	CollectShown();
-	if (fShown.size() == 1) {
-		const Fill& fill = fFills[fShown.front()];
+	CollectShown(stripe);
+	const std::vector<uint32>& shown = stripe.shown;
+	if (shown.size() == 1) {
+		const Fill& fill = fFills[shown.front()];
 		if (SpansWholeRows(surface, fill.area)) {
 			// Rows that follow each other in memory: one run.
 			const PixelRect run{0, 0, int32(int64(surface.width) * (bottom - top + 1)) - 1, 0};
@@ -146,20 +188,20 @@ void PendingFills::WriteRows(Surface& surface, int32 top, int32 bottom, bool str
 			FillSpan(surface.Row(y), fill.area, fill.value, stream);
 		return;
 	}
-	if (!stream && WorthWritingEachRow()) {
+	if (!stream && WorthWritingEachRow(stripe)) {
 		for (int32 y = top; y <= bottom; y++) {
-			for (uint32 index : fShown)
+			for (uint32 index : shown)
 				FillSpan(surface.Row(y), fFills[index].area, fFills[index].value, false);
 		}
 		return;
 	}
 	uint32* first = surface.Row(top);
-	for (uint32 index : fShown)
+	for (uint32 index : shown)
 		FillSpan(first, fFills[index].area, fFills[index].value, false);
 	if (top == bottom)
 		return;
-	CollectCovered();
-	for (const PixelRect& span : fCovered)
+	CollectCovered(stripe);
+	for (const PixelRect& span : stripe.covered)
 		RepeatSpan(surface, first, span, top + 1, bottom, stream);
 }
 
@@ -197,34 +239,36 @@ void PendingFills::RepeatSpan(Surface& surface, const uint32* first, const Pixel
 
 // Every fill crossing these rows crosses all of them, so one whose columns a later one covers
 // shows nowhere in them: a line across a clear leaves nothing of the clear on its row.
-void PendingFills::CollectShown()
+void PendingFills::CollectShown(Stripe& stripe) const
 {
-	fShown.clear();
-	if (fCrossing.size() > kMostFillsCompared) {
-		fShown = fCrossing;
+	const std::vector<uint32>& crossing = stripe.crossing;
+	stripe.shown.clear();
+	if (crossing.size() > kMostFillsCompared) {
+		stripe.shown = crossing;
 		return;
 	}
-	for (size_t index = 0; index < fCrossing.size(); index++) {
-		const PixelRect& area = fFills[fCrossing[index]].area;
+	for (size_t index = 0; index < crossing.size(); index++) {
+		const PixelRect& area = fFills[crossing[index]].area;
 		bool hidden = false;
-		for (size_t later = index + 1; later < fCrossing.size() && !hidden; later++) {
-			const PixelRect& over = fFills[fCrossing[later]].area;
+		for (size_t later = index + 1; later < crossing.size() && !hidden; later++) {
+			const PixelRect& over = fFills[crossing[later]].area;
 			hidden = over.left <= area.left && over.right >= area.right;
 		}
 		if (!hidden)
-			fShown.push_back(fCrossing[index]);
+			stripe.shown.push_back(crossing[index]);
 	}
 }
 
 // A few fills that hardly overlap, such as a clear and a grid's lines across it, are cheaper
 // to write row by row, each row staying in the cache while its lines land on it, than to copy.
-bool PendingFills::WorthWritingEachRow() const
+bool PendingFills::WorthWritingEachRow(const Stripe& stripe) const
 {
-	if (fShown.size() > kMostFillsWrittenEachRow)
+	const std::vector<uint32>& shown = stripe.shown;
+	if (shown.size() > kMostFillsWrittenEachRow)
 		return false;
 	int64 written = 0;
-	int32 left = fFills[fShown.front()].area.left, right = fFills[fShown.front()].area.right;
-	for (uint32 index : fShown) {
+	int32 left = fFills[shown.front()].area.left, right = fFills[shown.front()].area.right;
+	for (uint32 index : shown) {
 		const PixelRect& area = fFills[index].area;
 		written += area.Width();
 		left = std::min(left, area.left);
@@ -233,21 +277,22 @@ bool PendingFills::WorthWritingEachRow() const
 	return written * 4 <= int64(right - left + 1) * 5;
 }
 
-void PendingFills::CollectCovered()
+void PendingFills::CollectCovered(Stripe& stripe) const
 {
-	fCovered.clear();
-	for (uint32 index : fShown)
-		fCovered.push_back(fFills[index].area);
-	std::sort(fCovered.begin(), fCovered.end(),
+	std::vector<PixelRect>& covered = stripe.covered;
+	covered.clear();
+	for (uint32 index : stripe.shown)
+		covered.push_back(fFills[index].area);
+	std::sort(covered.begin(), covered.end(),
 		[](const PixelRect& a, const PixelRect& b) { return a.left < b.left; });
 	size_t merged = 0;
-	for (size_t index = 1; index < fCovered.size(); index++) {
-		if (fCovered[index].left <= fCovered[merged].right + 1)
-			fCovered[merged].right = std::max(fCovered[merged].right, fCovered[index].right);
+	for (size_t index = 1; index < covered.size(); index++) {
+		if (covered[index].left <= covered[merged].right + 1)
+			covered[merged].right = std::max(covered[merged].right, covered[index].right);
 		else
-			fCovered[++merged] = fCovered[index];
+			covered[++merged] = covered[index];
 	}
-	fCovered.resize(merged + 1);
+	covered.resize(merged + 1);
 }
 
 }  // namespace kit

@@ -38,14 +38,33 @@ private:
 		bool starts;
 	};
 
+	// Working space of one stripe of rows being written, kept so that a frame allocates
+	// nothing.
+	struct Stripe {
+		std::vector<uint32> crossing;  // the fills crossing the current rows, in the order made
+		std::vector<uint32> shown;  // those of them that a later one does not cover
+		std::vector<uint32> starting;
+		std::vector<uint32> ending;
+		std::vector<PixelRect> covered;  // the columns they cover, as disjoint spans
+	};
+	// What the stripes of one write share.
+	struct Write {
+		PendingFills* fills;
+		Surface* surface;
+		bool stream;
+	};
+
 	void CollectEdges();
-	void UpdateCrossing(size_t first, size_t end);
-	void WriteRows(Surface& surface, int32 top, int32 bottom, bool stream);
-	void RepeatSpan(Surface& surface, const uint32* first, const PixelRect& span, int32 top,
+	static void WriteStripe(void* write, int32 top, int32 bottom, size_t index);
+	void WriteStripe(Surface& surface, Stripe& stripe, int32 top, int32 bottom,
+		bool stream) const;
+	void UpdateCrossing(Stripe& stripe, size_t first, size_t end) const;
+	void WriteRows(Surface& surface, Stripe& stripe, int32 top, int32 bottom, bool stream) const;
+	static void RepeatSpan(Surface& surface, const uint32* first, const PixelRect& span, int32 top,
 		int32 bottom, bool stream);
-	void CollectShown();
-	bool WorthWritingEachRow() const;
-	void CollectCovered();
+	void CollectShown(Stripe& stripe) const;
+	bool WorthWritingEachRow(const Stripe& stripe) const;
+	void CollectCovered(Stripe& stripe) const;
 
 	std::vector<Fill> fFills;
 	// The fills worth looking for something that hides them: only these are ever dropped.
@@ -54,11 +73,7 @@ private:
 
 	// Working space of WriteInto, kept so that a frame allocates nothing.
 	std::vector<Edge> fEdges;
-	std::vector<uint32> fCrossing;  // the fills crossing the current rows, in the order made
-	std::vector<uint32> fShown;  // those of them that a later one does not cover
-	std::vector<uint32> fStarting;
-	std::vector<uint32> fEnding;
-	std::vector<PixelRect> fCovered;  // the columns they cover, as disjoint spans
+	std::vector<Stripe> fStripes;
 };
 
 }  // namespace kit

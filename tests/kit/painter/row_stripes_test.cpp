@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: MIT
+#include <RowStripes.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using kit::RowStripes;
+
+// Counts how often each row of a range was handed out, and which stripe indexes were used.
+struct Tally {
+	Tally(int32 top, int32 bottom, size_t mostStripes)
+		: first(top),
+		  rows(size_t(bottom - top + 1)),
+		  indexes(mostStripes)
+	{
+		for (auto& row : rows)
+			row = 0;
+		for (auto& index : indexes)
+			index = 0;
+	}
+
+	static void Count(void* context, int32 top, int32 bottom, size_t index)
+	{
+		auto& tally = *static_cast<Tally*>(context);
+		if (index >= tally.indexes.size() || top > bottom) {
+			tally.outOfRange++;
+			return;
+		}
+		tally.indexes[index]++;
+		for (int32 row = top; row <= bottom; row++) {
+			if (row < tally.first || row >= tally.first + int32(tally.rows.size()))
+				tally.outOfRange++;
+			else
+				tally.rows[size_t(row - tally.first)]++;
+		}
+	}
+
+	int32 first;
+	std::vector<std::atomic<int>> rows;
+	std::vector<std::atomic<int>> indexes;
+	std::atomic<int> outOfRange{0};
+};
+
+void ExpectEachRowOnceAndNoIndexTwice(const Tally& tally)
+{
+	EXPECT_EQ(tally.outOfRange.load(), 0);
+	for (size_t row = 0; row < tally.rows.size(); row++)
+		EXPECT_EQ(tally.rows[row].load(), 1) << "row " << tally.first + int32(row);
+	for (size_t index = 0; index < tally.indexes.size(); index++)
+		EXPECT_LE(tally.indexes[index].load(), 1) << "stripe " << index;
+}
+
+TEST(RowStripesTest, EveryRowIsWrittenOnceWhateverTheRange)
+{
+	RowStripes& stripes = RowStripes::Shared();
+	ASSERT_GE(stripes.MostStripes(), 1u);
+	const std::pair<int32, int32> ranges[] = {{0, 0}, {0, 1}, {7, 9}, {-3, 2}, {0, 1199},
+		{5, 2164}, {100, 100 + int32(stripes.MostStripes()) - 1}};
+	for (const auto& [top, bottom] : ranges) {
+		Tally tally(top, bottom, stripes.MostStripes());
+		stripes.Run(top, bottom, &Tally::Count, &tally);
+		SCOPED_TRACE(testing::Message() << "rows " << top << " to " << bottom);
+		ExpectEachRowOnceAndNoIndexTwice(tally);
+	}
+	// An empty range writes nothing.
+	Tally none(0, 0, stripes.MostStripes());
+	stripes.Run(5, 4, &Tally::Count, &none);
+	EXPECT_EQ(none.rows[0].load(), 0);
+}
+
+// Windows draw on threads of their own: runs that meet are each written whole, the later one
+// on its own thread if the helpers are busy.
+TEST(RowStripesTest, RunsFromManyThreadsAtOnceAreEachWrittenWhole)
+{
+	RowStripes& stripes = RowStripes::Shared();
+	constexpr int kThreads = 6;
+	constexpr int kRuns = 200;
+	std::vector<std::thread> threads;
+	std::atomic<int> failures{0};
+	for (int thread = 0; thread < kThreads; thread++) {
+		threads.emplace_back([&, thread] {
+			for (int run = 0; run < kRuns; run++) {
+				const int32 bottom = 50 + thread * 37 + run % 13;
+				Tally tally(0, bottom, stripes.MostStripes());
+				stripes.Run(0, bottom, &Tally::Count, &tally);
+				bool whole = tally.outOfRange.load() == 0;
+				for (const auto& row : tally.rows)
+					whole = whole && row.load() == 1;
+				if (!whole)
+					failures++;
+			}
+		});
+	}
+	for (std::thread& thread : threads)
+		thread.join();
+	EXPECT_EQ(failures.load(), 0);
+}
+
+}  // namespace
