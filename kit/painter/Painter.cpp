@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include <CairoBackend.h>
+#include <RowStripes.h>
 
 namespace kit {
 
@@ -76,6 +77,28 @@ void BlendRow(const uint32* source, uint32* target, int64 count)
 		if ((source[column] >> 24) != 0)
 			target[column] = BlendPixel(source[column], target[column]);
 		column++;
+	}
+}
+
+// The rows of a bitmap that land on the surface, from its first such row and column on.
+struct BitmapRows {
+	const uint32* source;
+	int64 stride;
+	int64 top;  // the surface's row that source's first row lands on
+	uint32* target;  // where source's first row lands, in the surface's first row
+	int64 targetStride;
+	int64 columns;
+};
+
+// Large pictures are blended in stripes, by more than one thread.
+constexpr int64 kLeastStripedBitmapPixels = 65536;
+
+void BlendRows(void* context, int32 top, int32 bottom, size_t)
+{
+	const BitmapRows& rows = *static_cast<const BitmapRows*>(context);
+	for (int64 row = top; row <= bottom; row++) {
+		BlendRow(rows.source + (row - rows.top) * rows.stride,
+			rows.target + row * rows.targetStride, rows.columns);
 	}
 }
 
@@ -311,10 +334,14 @@ void Painter::DrawBitmap(const uint32* pixels, int32 width, int32 height, int32 
 	const int64 toX = std::min<int64>(left + width - 1, fClip.right);
 	const int64 fromY = std::max<int64>(top, fClip.top);
 	const int64 toY = std::min<int64>(top + height - 1, fClip.bottom);
-	for (int64 row = fromY; row <= toY; row++) {
-		const uint32* source = pixels + (row - top) * stride + (fromX - left);
-		BlendRow(source, fSurface.Row(int32(row)) + fromX, toX - fromX + 1);
-	}
+	if (fromX > toX || fromY > toY)
+		return;
+	BitmapRows rows{pixels + (fromY - top) * stride + (fromX - left), stride, fromY,
+		fSurface.pixels.data() + fromX, fSurface.width, toX - fromX + 1};
+	if (rows.columns * (toY - fromY + 1) >= kLeastStripedBitmapPixels)
+		RowStripes::Shared().Run(int32(fromY), int32(toY), &BlendRows, &rows);
+	else
+		BlendRows(&rows, int32(fromY), int32(toY), 0);
 }
 
 // What cairo draws lands over everything drawn before it.
