@@ -30,8 +30,9 @@ void PrepareFonts()
 	// Ends the program in one line, as any allocation that fails would.
 	if (!kit::RoomForFontSetUp())
 		throw std::bad_alloc();
-	for (const BFont* font : {be_plain_font, be_bold_font})
-		kit::PrepareFont(kit::FontSpec{font->Family(), font->Style(), font->Size()});
+	// The font the kit's own controls draw with; another font loads when it is first drawn.
+	kit::PrepareFont(kit::FontSpec{be_plain_font->Family(), be_plain_font->Style(),
+		be_plain_font->Size()});
 }
 
 bool ReadFontConfiguration(std::string* failure)
