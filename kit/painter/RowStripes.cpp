@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
-#include <system_error>
 #include <thread>
 
 #include <pthread.h>
@@ -16,6 +15,9 @@ namespace {
 
 // More helpers than this only share the memory's bandwidth, not add to it.
 constexpr size_t kMostHelpers = 3;
+// A stripe's work goes no deeper than a few calls: a small stack keeps the helpers out of the
+// way of a process that runs under a cap on its address space.
+constexpr size_t kHelperStackBytes = 256 * 1024;
 
 size_t HelpersWanted()
 {
@@ -72,16 +74,26 @@ RowStripes::RowStripes(size_t helpers)
 	sigset_t all, previous;
 	sigfillset(&all);
 	pthread_sigmask(SIG_SETMASK, &all, &previous);
-	for (size_t index = 0; index < helpers; index++) {
-		try {
-			std::thread(&RowStripes::Help, this).detach();
-			fHelpers++;
-		} catch (const std::system_error&) {
+	pthread_attr_t attributes;
+	if (pthread_attr_init(&attributes) == 0) {
+		pthread_attr_setstacksize(&attributes, kHelperStackBytes);
+		pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+		for (size_t index = 0; index < helpers; index++) {
+			pthread_t helper;
 			// Fewer helpers, or none: the caller writes what they would have.
-			break;
+			if (pthread_create(&helper, &attributes, &RowStripes::StartHelper, this) != 0)
+				break;
+			fHelpers++;
 		}
+		pthread_attr_destroy(&attributes);
 	}
 	pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+}
+
+void* RowStripes::StartHelper(void* stripes)
+{
+	static_cast<RowStripes*>(stripes)->Help();
+	return nullptr;
 }
 
 void RowStripes::Help()

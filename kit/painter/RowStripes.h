@@ -33,6 +33,7 @@ private:
 	struct State;
 
 	explicit RowStripes(size_t helpers);
+	static void* StartHelper(void* stripes);
 	void Help();
 
 	State* fState;
