@@ -7,6 +7,7 @@
 #include <thread>
 
 #include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 
 namespace kit {
@@ -19,10 +20,19 @@ constexpr size_t kMostHelpers = 3;
 // way of a process that runs under a cap on its address space.
 constexpr size_t kHelperStackBytes = 256 * 1024;
 
+// The cores this process may run on, which a container or taskset may keep below the machine's.
+size_t UsableCores()
+{
+	cpu_set_t cores;
+	if (sched_getaffinity(0, sizeof cores, &cores) == 0)
+		return size_t(CPU_COUNT(&cores));
+	return std::thread::hardware_concurrency();
+}
+
 size_t HelpersWanted()
 {
-	const unsigned cores = std::thread::hardware_concurrency();
-	return cores <= 1 ? 0 : std::min<size_t>(cores - 1, kMostHelpers);
+	const size_t cores = UsableCores();
+	return cores <= 1 ? 0 : std::min(cores - 1, kMostHelpers);
 }
 
 }  // namespace
