@@ -4,8 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <filesystem>
-#include <system_error>
+#include <climits>
 
 #include <RegularFile.h>
 
@@ -15,9 +14,15 @@ namespace {
 
 std::string ExecutableFolder()
 {
-	std::error_code error;
-	const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-	return error ? std::string() : executable.parent_path().string();
+	char executable[PATH_MAX];
+	const ssize_t length = readlink("/proc/self/exe", executable, sizeof executable);
+	if (length <= 0 || size_t(length) >= sizeof executable)
+		return std::string();
+	const std::string path(executable, size_t(length));
+	const size_t slash = path.rfind('/');
+	if (slash == std::string::npos)
+		return std::string();
+	return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
 }  // namespace

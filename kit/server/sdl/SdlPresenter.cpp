@@ -2,8 +2,8 @@
 #include "SdlPresenter.h"
 
 #include <cstring>
-#include <filesystem>
-#include <system_error>
+
+#include <dirent.h>
 
 #include <SDL.h>
 #include <SdlRendererPresenter.h>
@@ -29,13 +29,19 @@ bool SoftwareRenderingAsked()
 // Without a device node of a GPU, every renderer SDL could make draws on the CPU.
 bool HasGpuDevice()
 {
-	std::error_code error;
-	for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
-		const std::string name = entry.path().filename().string();
-		if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0)
-			return true;
+	DIR* folder = opendir("/dev/dri");
+	if (folder == nullptr)
+		return false;
+	bool found = false;
+	while (const dirent* entry = readdir(folder)) {
+		if (std::strncmp(entry->d_name, "renderD", 7) == 0
+			|| std::strncmp(entry->d_name, "card", 4) == 0) {
+			found = true;
+			break;
+		}
 	}
-	return false;
+	closedir(folder);
+	return found;
 }
 
 // SDL's own software renderer, or OpenGL that Mesa rasterises on the CPU: the pixels are drawn
