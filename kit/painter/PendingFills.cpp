@@ -17,7 +17,7 @@ constexpr size_t kMostFillsCompared = 64;
 // Smaller fills cost less to write than to look for what covers them.
 constexpr int64 kLargeFillPixels = 65536;
 // Smaller writes are over before the helpers would have woken.
-constexpr int64 kLeastStripedBytes = 1024 * 1024;
+constexpr int64 kLeastStripedBytes = 256 * 1024;
 
 PixelRect Union(const PixelRect& a, const PixelRect& b)
 {
