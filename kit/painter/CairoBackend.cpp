@@ -193,11 +193,10 @@ double CairoBackend::DrawString(const char* text, double x, double y, const Font
 	const double advance = MeasureString(text, font);
 	if (clip.IsEmpty() || !WithinCairoRange({x, y, double(font.size)}))
 		return advance;
-	cairo_t* context = ClippedContext(fSurface, clip);
-	SetSource(context, color);
-	cairo_move_to(context, x + kPixelCentre, y + kPixelCentre);
-	ShowText(context, text, font);
-	cairo_destroy(context);
+	// The text is laid straight into the pixels, so cairo must not hold any of them back.
+	cairo_surface_flush(fSurface);
+	ShowText(text, x + kPixelCentre, y + kPixelCentre, font,
+		TextTarget{fSurface, fPixels, clip.Intersect(fPixels.Bounds()), Painter::PixelValue(color)});
 	cairo_surface_mark_dirty(fSurface);
 	return advance;
 }

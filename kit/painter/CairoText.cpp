@@ -15,6 +15,8 @@
 #include <vector>
 
 #include <BoundedCache.h>
+#include <CairoContext.h>
+#include <TextCoverage.h>
 #include <Utf8.h>
 
 namespace kit {
@@ -115,14 +117,45 @@ GlyphRun LayOut(cairo_t* context, const char* text, const FontSpec& font)
 	return run;
 }
 
+using SharedCoverage = std::shared_ptr<const TextCoverage>;
+
+// A text's coverage is kept if it is whole and small; the card's texts take a few KiB in all.
+constexpr size_t kMostCoverages = 256;
+constexpr size_t kLargestKeptCoverage = 64 * 1024;
+
+SharedCoverage CoverageOf(cairo_t* context, const GlyphRun& run, const PixelRect& clip)
+{
+	std::vector<PlacedGlyph> glyphs;
+	glyphs.reserve(run->size());
+	for (const cairo_glyph_t& glyph : *run)
+		glyphs.push_back(PlacedGlyph{glyph.index, glyph.x, glyph.y});
+	return std::make_shared<const TextCoverage>(cairo_get_scaled_font(context), glyphs, clip);
+}
+
 }  // namespace
 
-void ShowText(cairo_t* context, const char* text, const FontSpec& font)
+void ShowText(const char* text, double x, double y, const FontSpec& font, const TextTarget& target)
 {
-	UseFont(context, font);
-	const GlyphRun run = LayOut(context, text, font);
-	if (!run->empty())
-		cairo_show_glyphs(context, run->data(), int(run->size()));
+	static BoundedCache<SharedCoverage> coverages(kMostCoverages);
+	SharedCoverage coverage;
+	// A text met before needs no cairo context at all.
+	if (std::optional<SharedCoverage> known = coverages.Find(TextKey(font, text, {x, y}))) {
+		coverage = *known;
+	} else {
+		cairo_t* context = ClippedContext(target.cairo, target.clip);
+		cairo_move_to(context, x, y);
+		UseFont(context, font);
+		const GlyphRun run = LayOut(context, text, font);
+		if (!run->empty())
+			coverage = CoverageOf(context, run, target.clip);
+		cairo_destroy(context);
+		if (!coverage)
+			return;
+		// One the clip cut holds only what that clip let through.
+		if (!coverage->Cut() && coverage->Bytes() <= kLargestKeptCoverage)
+			coverages.Insert(TextKey(font, text, {x, y}), coverage);
+	}
+	coverage->LayOver(target.pixels, target.clip, target.color);
 }
 
 namespace {

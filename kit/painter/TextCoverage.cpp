@@ -1,0 +1,190 @@
+// SPDX-License-Identifier: MIT
+#include "TextCoverage.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+
+namespace kit {
+
+namespace {
+
+// Room around a glyph's inked box for its rounding to whole pixels.
+constexpr int32 kMargin = 2;
+
+// cairo's 24.8 fixed point, and its rounding of a glyph's position to a whole pixel.
+int64 Fixed(double value)
+{
+	return int64(std::floor(value * 256 + 0.5));
+}
+
+int64 RoundedPosition(double value)
+{
+	return int64(std::floor(value + 0.5));
+}
+
+// pixman's product of two 8-bit values, rounded as it rounds.
+uint32 Multiply(uint32 a, uint32 b)
+{
+	const uint32 t = a * b + 0x80;
+	return (t + (t >> 8)) >> 8;
+}
+
+// A solid opaque colour laid over a pixel through coverage, as pixman lays it.
+uint32 Over(uint32 color, uint32 coverage, uint32 pixel)
+{
+	if (coverage == 0xff)
+		return color;
+	const uint32 keep = 0xff - coverage;
+	uint32 result = 0;
+	for (int shift = 0; shift < 32; shift += 8) {
+		const uint32 laid = Multiply((color >> shift) & 0xff, coverage);
+		const uint32 under = Multiply((pixel >> shift) & 0xff, keep);
+		result |= std::min<uint32>(laid + under, 0xff) << shift;
+	}
+	return result;
+}
+
+}  // namespace
+
+TextCoverage::TextCoverage(cairo_scaled_font_t* font, const std::vector<PlacedGlyph>& glyphs,
+	const PixelRect& clip)
+{
+	std::vector<PixelRect> inked;
+	const bool summed = Overlap(font, glyphs, &inked);
+	PixelRect all;
+	for (const PixelRect& area : inked)
+		all = all.Union(area);
+	fBox = all.Intersect(clip);
+	fCut = !(fBox == all);
+	if (fBox.IsEmpty()) {
+		fBox = PixelRect{};
+		return;
+	}
+	fOnce.assign(size_t(fBox.Width()) * fBox.Height(), 0);
+	std::vector<uint8> counts(fOnce.size(), 0);
+	cairo_surface_t* scratch =
+		cairo_image_surface_create(CAIRO_FORMAT_A8, fBox.Width(), fBox.Height());
+	cairo_t* context = cairo_create(scratch);
+	cairo_set_scaled_font(context, font);
+	cairo_set_operator(context, CAIRO_OPERATOR_ADD);
+	cairo_set_source_rgb(context, 1, 1, 1);
+	for (size_t index = 0; index < glyphs.size(); index++) {
+		const PixelRect area = inked[index].Intersect(fBox);
+		if (area.IsEmpty())
+			continue;
+		// One glyph at a time: cairo then draws it from its own image, with no table.
+		cairo_glyph_t glyph{glyphs[index].index, glyphs[index].x - fBox.left,
+			glyphs[index].y - fBox.top};
+		cairo_show_glyphs(context, &glyph, 1);
+		cairo_surface_flush(scratch);
+		AddGlyph(scratch, area, summed, &counts);
+	}
+	cairo_destroy(context);
+	cairo_surface_destroy(scratch);
+}
+
+// Whether cairo would sum the glyphs' coverage first: when a glyph's box, placed on whole
+// pixels, reaches into the box of those before it. Also the pixels each glyph may ink.
+bool TextCoverage::Overlap(cairo_scaled_font_t* font, const std::vector<PlacedGlyph>& glyphs,
+	std::vector<PixelRect>* inked) const
+{
+	bool overlap = false;
+	bool any = false;
+	int64 left = 0, top = 0, right = 0, bottom = 0;
+	for (const PlacedGlyph& placed : glyphs) {
+		cairo_glyph_t glyph{placed.index, 0, 0};
+		cairo_text_extents_t extents;
+		cairo_scaled_font_glyph_extents(font, &glyph, 1, &extents);
+		const int64 x = RoundedPosition(placed.x) * 256;
+		const int64 y = RoundedPosition(placed.y) * 256;
+		const int64 x1 = x + Fixed(extents.x_bearing);
+		const int64 x2 = x + Fixed(extents.x_bearing + extents.width);
+		const int64 y1 = y + Fixed(extents.y_bearing);
+		const int64 y2 = y + Fixed(extents.y_bearing + extents.height);
+		if (any && !overlap && x1 != x2 && y1 != y2)
+			overlap = x2 > left && x1 < right && y2 > top && y1 < bottom;
+		left = any ? std::min(left, x1) : x1;
+		right = any ? std::max(right, x2) : x2;
+		top = any ? std::min(top, y1) : y1;
+		bottom = any ? std::max(bottom, y2) : y2;
+		any = true;
+		const bool blank = !(extents.width > 0 && extents.height > 0);
+		inked->push_back(blank ? PixelRect{}
+			: PixelRect{int32(std::floor(x1 / 256.0)) - kMargin, int32(std::floor(y1 / 256.0)) - kMargin,
+				int32(std::ceil(x2 / 256.0)) + kMargin, int32(std::ceil(y2 / 256.0)) + kMargin});
+	}
+	return overlap;
+}
+
+// Takes the glyph just drawn in scratch, over area, and clears it there for the next.
+void TextCoverage::AddGlyph(cairo_surface_t* scratch, const PixelRect& area, bool summed,
+	std::vector<uint8>* counts)
+{
+	uint8* data = cairo_image_surface_get_data(scratch);
+	const int stride = cairo_image_surface_get_stride(scratch);
+	const int32 width = fBox.Width();
+	std::unordered_map<size_t, size_t> layeredAt;
+	for (size_t index = 0; index < fLayered.size(); index++)
+		layeredAt[size_t(fLayered[index].y - fBox.top) * width + (fLayered[index].x - fBox.left)] =
+			index;
+	for (int32 y = area.top; y <= area.bottom; y++) {
+		uint8* row = data + size_t(y - fBox.top) * stride;
+		for (int32 x = area.left; x <= area.right; x++) {
+			const uint32 coverage = row[x - fBox.left];
+			if (coverage == 0)
+				continue;
+			row[x - fBox.left] = 0;
+			const size_t at = size_t(y - fBox.top) * width + (x - fBox.left);
+			uint8& count = (*counts)[at];
+			if (summed || count == 0) {
+				fOnce[at] = uint8(std::min<uint32>(fOnce[at] + coverage, 0xff));
+			} else if (count == 1) {
+				layeredAt[at] = fLayered.size();
+				fLayered.push_back(Layered{x, y, {fOnce[at], uint8(coverage)}});
+				fOnce[at] = 0;
+			} else {
+				fLayered[layeredAt[at]].coverages.push_back(uint8(coverage));
+			}
+			count = uint8(std::min(count + 1, 0xff));
+		}
+	}
+	cairo_surface_mark_dirty(scratch);
+}
+
+size_t TextCoverage::Bytes() const
+{
+	size_t bytes = sizeof *this + fOnce.size();
+	for (const Layered& layered : fLayered)
+		bytes += sizeof layered + layered.coverages.size();
+	return bytes;
+}
+
+void TextCoverage::LayOver(Surface& surface, const PixelRect& clip, uint32 color) const
+{
+	const PixelRect shown = fBox.Intersect(clip).Intersect(surface.Bounds());
+	if (shown.IsEmpty())
+		return;
+	const int32 width = fBox.Width();
+	for (int32 y = shown.top; y <= shown.bottom; y++) {
+		uint32* row = surface.Row(y);
+		const uint8* coverage = fOnce.data() + size_t(y - fBox.top) * width - fBox.left;
+		for (int32 x = shown.left; x <= shown.right; x++) {
+			if (coverage[x] != 0)
+				row[x] = Over(color, coverage[x], row[x]);
+		}
+	}
+	for (const Layered& layered : fLayered) {
+		if (layered.x < shown.left || layered.x > shown.right || layered.y < shown.top
+			|| layered.y > shown.bottom)
+			continue;
+		uint32& pixel = surface.Row(layered.y)[layered.x];
+		for (uint8 coverage : layered.coverages)
+			pixel = Over(color, coverage, pixel);
+	}
+}
+
+}  // namespace kit

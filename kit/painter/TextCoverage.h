@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <vector>
+
+#include <Surface.h>
+
+typedef struct _cairo_scaled_font cairo_scaled_font_t;
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace kit {
+
+struct PlacedGlyph {
+	unsigned long index;
+	double x;
+	double y;
+};
+
+// How much of each pixel a text covers, from cairo's own glyph images, and how that is laid
+// over a surface in a solid colour: pixel for pixel what cairo_show_glyphs draws there, without
+// the table of glyph images that cairo keeps for good once a text has more than one glyph.
+//
+// cairo sums the glyphs' coverage first, where their boxes overlap, and lays the sum over the
+// surface once; otherwise it lays each glyph over the surface in turn. Both are kept here: the
+// pixels covered once, with their coverage, and those two glyphs or more cover in turn.
+class TextCoverage {
+public:
+	// The glyphs in the font, inside clip (the surface's pixels).
+	TextCoverage(cairo_scaled_font_t* font, const std::vector<PlacedGlyph>& glyphs,
+		const PixelRect& clip);
+
+	// Whether the clip left part of the text out.
+	bool Cut() const { return fCut; }
+	size_t Bytes() const;
+	// Lays the text over the pixels of surface inside clip, in color (0xffRRGGBB).
+	void LayOver(Surface& surface, const PixelRect& clip, uint32 color) const;
+
+private:
+	struct Layered {
+		int32 x;
+		int32 y;
+		std::vector<uint8> coverages;  // in the glyphs' order
+	};
+
+	bool Overlap(cairo_scaled_font_t* font, const std::vector<PlacedGlyph>& glyphs,
+		std::vector<PixelRect>* inked) const;
+	void AddGlyph(cairo_surface_t* scratch, const PixelRect& area, bool summed,
+		std::vector<uint8>* counts);
+
+	PixelRect fBox;
+	std::vector<uint8> fOnce;  // row after row over fBox; 0 where a pixel is layered
+	std::vector<Layered> fLayered;
+	bool fCut = false;
+};
+
+}  // namespace kit
