@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "TextCoverage.h"
 
+#include <cairo-ft.h>
 #include <cairo.h>
 
 #include <algorithm>
@@ -66,24 +67,57 @@ TextCoverage::TextCoverage(cairo_scaled_font_t* font, const std::vector<PlacedGl
 	}
 	fOnce.assign(size_t(fBox.Width()) * fBox.Height(), 0);
 	std::vector<uint8> counts(fOnce.size(), 0);
+	FT_Face face = cairo_ft_scaled_font_lock_face(font);
+	for (size_t index = 0; index < glyphs.size(); index++) {
+		if (inked[index].Intersect(fBox).IsEmpty())
+			continue;
+		if (face == nullptr || !AddRendered(face, glyphs[index], summed, &counts))
+			AddDrawn(font, glyphs[index], inked[index].Intersect(fBox), summed, &counts);
+	}
+	if (face != nullptr)
+		cairo_ft_scaled_font_unlock_face(font);
+}
+
+// The glyph as cairo renders it for these font options (grey levels, no hinting): FreeType's
+// outline rendered on its own, its top-left pixel placed from the rounded pen position. Drawn
+// by cairo, even one glyph at a time, it would have cairo build its glyph table.
+bool TextCoverage::AddRendered(FT_Face face, const PlacedGlyph& glyph, bool summed,
+	std::vector<uint8>* counts)
+{
+	if (FT_Load_Glyph(face, FT_UInt(glyph.index), FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0)
+		return false;
+	const FT_GlyphSlot slot = face->glyph;
+	if (slot->format != FT_GLYPH_FORMAT_OUTLINE)
+		return false;
+	if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
+		return false;
+	const FT_Bitmap& bitmap = slot->bitmap;
+	if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || bitmap.num_grays != 256)
+		return false;
+	const int32 left = int32(RoundedPosition(glyph.x)) + slot->bitmap_left;
+	const int32 top = int32(RoundedPosition(glyph.y)) - slot->bitmap_top;
+	const PixelRect landed{left, top, left + int32(bitmap.width) - 1, top + int32(bitmap.rows) - 1};
+	AddCoverage(bitmap.buffer, bitmap.pitch, landed, summed, counts);
+	return true;
+}
+
+// Any other glyph is drawn by cairo on its own, over area.
+void TextCoverage::AddDrawn(cairo_scaled_font_t* font, const PlacedGlyph& placed,
+	const PixelRect& area, bool summed, std::vector<uint8>* counts)
+{
 	cairo_surface_t* scratch =
-		cairo_image_surface_create(CAIRO_FORMAT_A8, fBox.Width(), fBox.Height());
+		cairo_image_surface_create(CAIRO_FORMAT_A8, area.Width(), area.Height());
 	cairo_t* context = cairo_create(scratch);
 	cairo_set_scaled_font(context, font);
 	cairo_set_operator(context, CAIRO_OPERATOR_ADD);
 	cairo_set_source_rgb(context, 1, 1, 1);
-	for (size_t index = 0; index < glyphs.size(); index++) {
-		const PixelRect area = inked[index].Intersect(fBox);
-		if (area.IsEmpty())
-			continue;
-		// One glyph at a time: cairo then draws it from its own image, with no table.
-		cairo_glyph_t glyph{glyphs[index].index, glyphs[index].x - fBox.left,
-			glyphs[index].y - fBox.top};
-		cairo_show_glyphs(context, &glyph, 1);
-		cairo_surface_flush(scratch);
-		AddGlyph(scratch, area, summed, &counts);
-	}
+	// Whole pixels: cairo rounds each glyph as floor(x + 0.5), the same after the shift.
+	cairo_glyph_t glyph{placed.index, placed.x - area.left, placed.y - area.top};
+	cairo_show_glyphs(context, &glyph, 1);
 	cairo_destroy(context);
+	cairo_surface_flush(scratch);
+	AddCoverage(cairo_image_surface_get_data(scratch), cairo_image_surface_get_stride(scratch),
+		area, summed, counts);
 	cairo_surface_destroy(scratch);
 }
 
@@ -120,24 +154,24 @@ bool TextCoverage::Overlap(cairo_scaled_font_t* font, const std::vector<PlacedGl
 	return overlap;
 }
 
-// Takes the glyph just drawn in scratch, over area, and clears it there for the next.
-void TextCoverage::AddGlyph(cairo_surface_t* scratch, const PixelRect& area, bool summed,
-	std::vector<uint8>* counts)
+// One glyph's coverage, rows of stride bytes landing on landed, added to what is there.
+void TextCoverage::AddCoverage(const uint8* data, int stride, const PixelRect& landed,
+	bool summed, std::vector<uint8>* counts)
 {
-	uint8* data = cairo_image_surface_get_data(scratch);
-	const int stride = cairo_image_surface_get_stride(scratch);
+	const PixelRect area = landed.Intersect(fBox);
+	if (area.IsEmpty())
+		return;
 	const int32 width = fBox.Width();
 	std::unordered_map<size_t, size_t> layeredAt;
 	for (size_t index = 0; index < fLayered.size(); index++)
 		layeredAt[size_t(fLayered[index].y - fBox.top) * width + (fLayered[index].x - fBox.left)] =
 			index;
 	for (int32 y = area.top; y <= area.bottom; y++) {
-		uint8* row = data + size_t(y - fBox.top) * stride;
+		const uint8* row = data + int64(y - landed.top) * stride - landed.left;
 		for (int32 x = area.left; x <= area.right; x++) {
-			const uint32 coverage = row[x - fBox.left];
+			const uint32 coverage = row[x];
 			if (coverage == 0)
 				continue;
-			row[x - fBox.left] = 0;
 			const size_t at = size_t(y - fBox.top) * width + (x - fBox.left);
 			uint8& count = (*counts)[at];
 			if (summed || count == 0) {
@@ -152,7 +186,6 @@ void TextCoverage::AddGlyph(cairo_surface_t* scratch, const PixelRect& area, boo
 			count = uint8(std::min(count + 1, 0xff));
 		}
 	}
-	cairo_surface_mark_dirty(scratch);
 }
 
 size_t TextCoverage::Bytes() const

@@ -6,7 +6,7 @@
 #include <Surface.h>
 
 typedef struct _cairo_scaled_font cairo_scaled_font_t;
-typedef struct _cairo_surface cairo_surface_t;
+typedef struct FT_FaceRec_* FT_Face;
 
 namespace kit {
 
@@ -44,7 +44,11 @@ private:
 
 	bool Overlap(cairo_scaled_font_t* font, const std::vector<PlacedGlyph>& glyphs,
 		std::vector<PixelRect>* inked) const;
-	void AddGlyph(cairo_surface_t* scratch, const PixelRect& area, bool summed,
+	bool AddRendered(FT_Face face, const PlacedGlyph& glyph, bool summed,
+		std::vector<uint8>* counts);
+	void AddDrawn(cairo_scaled_font_t* font, const PlacedGlyph& glyph, const PixelRect& area,
+		bool summed, std::vector<uint8>* counts);
+	void AddCoverage(const uint8* data, int stride, const PixelRect& landed, bool summed,
 		std::vector<uint8>* counts);
 
 	PixelRect fBox;

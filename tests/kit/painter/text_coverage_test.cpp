@@ -33,10 +33,14 @@ const Case kCases[] = {
 	{"AVAWAV Ty fij ffi rn", 26, 2.4, 60.1, {30, 40, 120, 55}},
 	{"Brightness/Contrast", 12, 10.5, 30.5, {0, 0, 50, 79}},
 	{"cut off the surface", 12, -30.5, 5.5, kWhole},
-	// Glyphs that only touch, sharing a pixel column each lays over in turn.
 	{"Geometry Color Focus Resolution Moire Readability", 12, 0.5, 20.5, kWhole},
 	{"Jumping Sound Media Screen About Quit Cool", 12, 0.5, 40.5, kWhole},
-	{"Geometry Color Focus Resolution Moire Readability", 12, 1.3, 60.9, kWhole},
+	{"Geometry", 12, 100.568359, 30.5, kWhole},
+	{"Brightness/Contrast", 12, 10.817383, 50.5, kWhole},
+	{"Convergence", 12, 200.945801, 70.5, kWhole},
+	// Glyphs whose boxes do not overlap, yet that share pixels, which cairo lays over twice.
+	{"fa", 9, 20, 40.5, kWhole},
+	{"fl", 9, 120, 60.5, kWhole},
 };
 
 kit::Surface Background()
@@ -85,16 +89,46 @@ std::vector<cairo_glyph_t> GlyphsOf(cairo_t* context, const Case& testCase)
 	return run;
 }
 
-TEST(TextCoverageTest, LaysTheVeryPixelsCairoShowsGlyphsDraws)
+// A font of cairo's own making, not FreeType's, so that cairo draws its glyphs: each a box
+// from 0.015 to 0.51 of the size, advancing 0.45 for 'o', 0.5 for 't' and 0.8 for the others.
+cairo_status_t RenderBoxGlyph(cairo_scaled_font_t*, unsigned long glyph, cairo_t* context,
+	cairo_text_extents_t* extents)
+{
+	cairo_rectangle(context, 0.015, -0.7, 0.51 - 0.015, 0.8);
+	cairo_fill(context);
+	extents->x_advance = glyph == 'o' ? 0.45 : glyph == 't' ? 0.5 : 0.8;
+	return CAIRO_STATUS_SUCCESS;
+}
+
+cairo_status_t BoxGlyphIndex(cairo_scaled_font_t*, unsigned long unicode, unsigned long* glyph)
+{
+	*glyph = unicode;
+	return CAIRO_STATUS_SUCCESS;
+}
+
+void UseBoxFont(cairo_t* context)
+{
+	static cairo_font_face_t* const face = [] {
+		cairo_font_face_t* made = cairo_user_font_face_create();
+		cairo_user_font_face_set_render_glyph_func(made, RenderBoxGlyph);
+		cairo_user_font_face_set_unicode_to_glyph_func(made, BoxGlyphIndex);
+		return made;
+	}();
+	cairo_set_font_face(context, face);
+}
+
+void ExpectLaidAsCairoShows(const Case& testCase, bool boxFont)
 {
 	constexpr uint32 kColor = 0xff20c0f0u;
-	for (const Case& testCase : kCases) {
+	{
 		SCOPED_TRACE(std::string(testCase.text) + " at size " + std::to_string(testCase.size));
 		kit::Surface byCairo = Background();
 		kit::Surface laid = Background();
 
 		cairo_surface_t* target = Over(byCairo);
 		cairo_t* context = TextContext(target, testCase.size);
+		if (boxFont)
+			UseBoxFont(context);
 		const std::vector<cairo_glyph_t> run = GlyphsOf(context, testCase);
 		ASSERT_FALSE(run.empty());
 		const kit::PixelRect& clip = testCase.clip;
@@ -118,6 +152,26 @@ TEST(TextCoverageTest, LaysTheVeryPixelsCairoShowsGlyphsDraws)
 		EXPECT_EQ(differing, 0);
 		EXPECT_FALSE(laid.pixels == Background().pixels) << "nothing was drawn";
 	}
+}
+
+TEST(TextCoverageTest, LaysTheVeryPixelsCairoShowsGlyphsDraws)
+{
+	for (const Case& testCase : kCases)
+		ExpectLaidAsCairoShows(testCase, false);
+}
+
+// Glyphs that FreeType does not render are drawn by cairo one by one and laid the same way.
+TEST(TextCoverageTest, GlyphsOfAnotherFontAreLaidAsCairoShowsThemToo)
+{
+	const Case kBoxCases[] = {
+		{"ooooo", 20, 10.5, 40.5, kWhole},
+		{"ttttt", 20, 10.5, 40.5, kWhole},
+		{"ttttt", 17, 3.3, 30.8, kWhole},
+		{"abcde", 20, 10.5, 40.5, kWhole},
+		{"tttoo", 17, 3.3, 30.8, {20, 0, 45, 79}},
+	};
+	for (const Case& testCase : kBoxCases)
+		ExpectLaidAsCairoShows(testCase, true);
 }
 
 }  // namespace
