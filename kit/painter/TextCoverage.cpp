@@ -67,15 +67,17 @@ TextCoverage::TextCoverage(cairo_scaled_font_t* font, const std::vector<PlacedGl
 	}
 	fOnce.assign(size_t(fBox.Width()) * fBox.Height(), 0);
 	std::vector<uint8> counts(fOnce.size(), 0);
-	FT_Face face = cairo_ft_scaled_font_lock_face(font);
 	for (size_t index = 0; index < glyphs.size(); index++) {
 		if (inked[index].Intersect(fBox).IsEmpty())
 			continue;
-		if (face == nullptr || !AddRendered(face, glyphs[index], summed, &counts))
+		// cairo draws with the face unlocked: it locks the face itself.
+		FT_Face face = cairo_ft_scaled_font_lock_face(font);
+		const bool rendered = face != nullptr && AddRendered(face, glyphs[index], summed, &counts);
+		if (face != nullptr)
+			cairo_ft_scaled_font_unlock_face(font);
+		if (!rendered)
 			AddDrawn(font, glyphs[index], inked[index].Intersect(fBox), summed, &counts);
 	}
-	if (face != nullptr)
-		cairo_ft_scaled_font_unlock_face(font);
 }
 
 // The glyph as cairo renders it for these font options (grey levels, no hinting): FreeType's
