@@ -10,6 +10,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <RowStripes.h>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -204,6 +206,40 @@ void FinishStreaming()
 bool WorthStreaming(int64 bytes)
 {
 	return bytes > LastCacheBytes() / 2;
+}
+
+namespace {
+
+// A shared fill goes out in blocks of this many pixels; smaller fills are one thread's.
+constexpr size_t kFillBlock = 64 * 1024;
+constexpr size_t kLeastSharedFill = 4 * kFillBlock;
+
+struct SharedFill {
+	uint32* pixels;
+	size_t count;
+	uint32 value;
+};
+
+void FillBlocks(void* context, int32 first, int32 last, size_t)
+{
+	const SharedFill& fill = *static_cast<const SharedFill*>(context);
+	const size_t from = size_t(first) * kFillBlock;
+	const size_t to = std::min(fill.count, (size_t(last) + 1) * kFillBlock);
+	StreamPixelRun(fill.pixels + from, to - from, fill.value);
+	FinishStreaming();
+}
+
+}  // namespace
+
+void FillPixelsWithHelp(uint32* pixels, size_t count, uint32 value)
+{
+	if (count < kLeastSharedFill) {
+		FillPixelRun(pixels, count, value);
+		return;
+	}
+	SharedFill fill{pixels, count, value};
+	const size_t blocks = (count + kFillBlock - 1) / kFillBlock;
+	RowStripes::Shared().Run(0, int32(blocks - 1), &FillBlocks, &fill);
 }
 
 }  // namespace kit

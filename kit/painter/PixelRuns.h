@@ -21,6 +21,9 @@ void StreamPixelPairs(uint32* pixels, size_t count, uint32 first, uint32 second)
 void CopyPixelRun(uint32* pixels, const uint32* source, size_t count);
 void StreamPixelCopy(uint32* pixels, const uint32* source, size_t count);
 void FinishStreaming();
+// count copies of value from pixels on, past the cache; a large block is shared out among the
+// stripe helpers (RowStripes), so that first touching fresh memory is not one core's work.
+void FillPixelsWithHelp(uint32* pixels, size_t count, uint32 value);
 // A fill of this many bytes would push out of the cache more than it could keep there.
 bool WorthStreaming(int64 bytes);
 

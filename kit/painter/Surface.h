@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include <PixelRuns.h>
 #include <SupportDefs.h>
 
 namespace kit {
@@ -95,11 +96,13 @@ public:
 		fCount = count;
 		fFill = value;
 	}
-	// Moves what it holds into memory lent to it, of as many pixels, and lets its own go.
+	// Moves what it holds into memory lent to it, of as many pixels, and lets its own go. Lent
+	// memory is often fresh, each page first touched here, which is slow enough at a large
+	// screen's size to be shared out.
 	void Borrow(uint32* memory)
 	{
 		if (fLent == nullptr && fOwn.size() != fCount)
-			std::fill(memory, memory + fCount, fFill);
+			FillPixelsWithHelp(memory, fCount, fFill);
 		else
 			std::copy(begin(), end(), memory);
 		fLent = memory;
