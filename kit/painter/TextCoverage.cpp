@@ -6,8 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <unordered_map>
 
 namespace kit {
 
@@ -15,6 +13,8 @@ namespace {
 
 // Room around a glyph's inked box for its rounding to whole pixels.
 constexpr int32 kMargin = 2;
+// A pixel that no more than one glyph has covered yet.
+constexpr int32 kNotLayered = -1;
 
 // cairo's 24.8 fixed point, and its rounding of a glyph's position to a whole pixel.
 int64 Fixed(double value)
@@ -66,17 +66,17 @@ TextCoverage::TextCoverage(cairo_scaled_font_t* font, const std::vector<PlacedGl
 		return;
 	}
 	fOnce.assign(size_t(fBox.Width()) * fBox.Height(), 0);
-	std::vector<uint8> counts(fOnce.size(), 0);
+	std::vector<int32> layeredAt(fOnce.size(), kNotLayered);
 	for (size_t index = 0; index < glyphs.size(); index++) {
 		if (inked[index].Intersect(fBox).IsEmpty())
 			continue;
 		// cairo draws with the face unlocked: it locks the face itself.
 		FT_Face face = cairo_ft_scaled_font_lock_face(font);
-		const bool rendered = face != nullptr && AddRendered(face, glyphs[index], summed, &counts);
+		const bool rendered = face != nullptr && AddRendered(face, glyphs[index], summed, &layeredAt);
 		if (face != nullptr)
 			cairo_ft_scaled_font_unlock_face(font);
 		if (!rendered)
-			AddDrawn(font, glyphs[index], inked[index].Intersect(fBox), summed, &counts);
+			AddDrawn(font, glyphs[index], inked[index].Intersect(fBox), summed, &layeredAt);
 	}
 }
 
@@ -84,7 +84,7 @@ TextCoverage::TextCoverage(cairo_scaled_font_t* font, const std::vector<PlacedGl
 // outline rendered on its own, its top-left pixel placed from the rounded pen position. Drawn
 // by cairo, even one glyph at a time, it would have cairo build its glyph table.
 bool TextCoverage::AddRendered(FT_Face face, const PlacedGlyph& glyph, bool summed,
-	std::vector<uint8>* counts)
+	std::vector<int32>* layeredAt)
 {
 	if (FT_Load_Glyph(face, FT_UInt(glyph.index), FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0)
 		return false;
@@ -99,13 +99,13 @@ bool TextCoverage::AddRendered(FT_Face face, const PlacedGlyph& glyph, bool summ
 	const int32 left = int32(RoundedPosition(glyph.x)) + slot->bitmap_left;
 	const int32 top = int32(RoundedPosition(glyph.y)) - slot->bitmap_top;
 	const PixelRect landed{left, top, left + int32(bitmap.width) - 1, top + int32(bitmap.rows) - 1};
-	AddCoverage(bitmap.buffer, bitmap.pitch, landed, summed, counts);
+	AddCoverage(bitmap.buffer, bitmap.pitch, landed, summed, layeredAt);
 	return true;
 }
 
 // Any other glyph is drawn by cairo on its own, over area.
 void TextCoverage::AddDrawn(cairo_scaled_font_t* font, const PlacedGlyph& placed,
-	const PixelRect& area, bool summed, std::vector<uint8>* counts)
+	const PixelRect& area, bool summed, std::vector<int32>* layeredAt)
 {
 	cairo_surface_t* scratch =
 		cairo_image_surface_create(CAIRO_FORMAT_A8, area.Width(), area.Height());
@@ -119,7 +119,7 @@ void TextCoverage::AddDrawn(cairo_scaled_font_t* font, const PlacedGlyph& placed
 	cairo_destroy(context);
 	cairo_surface_flush(scratch);
 	AddCoverage(cairo_image_surface_get_data(scratch), cairo_image_surface_get_stride(scratch),
-		area, summed, counts);
+		area, summed, layeredAt);
 	cairo_surface_destroy(scratch);
 }
 
@@ -156,18 +156,15 @@ bool TextCoverage::Overlap(cairo_scaled_font_t* font, const std::vector<PlacedGl
 	return overlap;
 }
 
-// One glyph's coverage, rows of stride bytes landing on landed, added to what is there.
+// One glyph's coverage, rows of stride bytes landing on landed, added to what is there. Laid
+// in turn, a pixel with coverage in fOnce has had one glyph, and one in layeredAt two or more.
 void TextCoverage::AddCoverage(const uint8* data, int stride, const PixelRect& landed,
-	bool summed, std::vector<uint8>* counts)
+	bool summed, std::vector<int32>* layeredAt)
 {
 	const PixelRect area = landed.Intersect(fBox);
 	if (area.IsEmpty())
 		return;
 	const int32 width = fBox.Width();
-	std::unordered_map<size_t, size_t> layeredAt;
-	for (size_t index = 0; index < fLayered.size(); index++)
-		layeredAt[size_t(fLayered[index].y - fBox.top) * width + (fLayered[index].x - fBox.left)] =
-			index;
 	for (int32 y = area.top; y <= area.bottom; y++) {
 		const uint8* row = data + int64(y - landed.top) * stride - landed.left;
 		for (int32 x = area.left; x <= area.right; x++) {
@@ -175,17 +172,16 @@ void TextCoverage::AddCoverage(const uint8* data, int stride, const PixelRect& l
 			if (coverage == 0)
 				continue;
 			const size_t at = size_t(y - fBox.top) * width + (x - fBox.left);
-			uint8& count = (*counts)[at];
-			if (summed || count == 0) {
+			int32& layered = (*layeredAt)[at];
+			if (layered != kNotLayered) {
+				fLayered[size_t(layered)].coverages.push_back(uint8(coverage));
+			} else if (summed || fOnce[at] == 0) {
 				fOnce[at] = uint8(std::min<uint32>(fOnce[at] + coverage, 0xff));
-			} else if (count == 1) {
-				layeredAt[at] = fLayered.size();
+			} else {
+				layered = int32(fLayered.size());
 				fLayered.push_back(Layered{x, y, {fOnce[at], uint8(coverage)}});
 				fOnce[at] = 0;
-			} else {
-				fLayered[layeredAt[at]].coverages.push_back(uint8(coverage));
 			}
-			count = uint8(std::min(count + 1, 0xff));
 		}
 	}
 }

@@ -16,9 +16,9 @@ struct PlacedGlyph {
 	double y;
 };
 
-// How much of each pixel a text covers, from cairo's own glyph images, and how that is laid
-// over a surface in a solid colour: pixel for pixel what cairo_show_glyphs draws there, without
-// the table of glyph images that cairo keeps for good once a text has more than one glyph.
+// How much of each pixel a text covers, from the glyph images FreeType renders as cairo does, and
+// how that is laid over a surface in a solid colour: pixel for pixel what cairo_show_glyphs draws
+// there, without the table of glyph images that cairo keeps for good once it has composited one.
 //
 // cairo sums the glyphs' coverage first, where their boxes overlap, and lays the sum over the
 // surface once; otherwise it lays each glyph over the surface in turn. Both are kept here: the
@@ -45,11 +45,11 @@ private:
 	bool Overlap(cairo_scaled_font_t* font, const std::vector<PlacedGlyph>& glyphs,
 		std::vector<PixelRect>* inked) const;
 	bool AddRendered(FT_Face face, const PlacedGlyph& glyph, bool summed,
-		std::vector<uint8>* counts);
+		std::vector<int32>* layeredAt);
 	void AddDrawn(cairo_scaled_font_t* font, const PlacedGlyph& glyph, const PixelRect& area,
-		bool summed, std::vector<uint8>* counts);
+		bool summed, std::vector<int32>* layeredAt);
 	void AddCoverage(const uint8* data, int stride, const PixelRect& landed, bool summed,
-		std::vector<uint8>* counts);
+		std::vector<int32>* layeredAt);
 
 	PixelRect fBox;
 	std::vector<uint8> fOnce;  // row after row over fBox; 0 where a pixel is layered
