@@ -4,6 +4,24 @@
 #include <cmath>
 #include <new>
 
+#include <Painter.h>
+
+BBitmap::~BBitmap()
+{
+	kit::WriteHeldBitmaps();
+}
+
+void* BBitmap::Bits()
+{
+	return Pixels();
+}
+
+uint32* BBitmap::Pixels()
+{
+	kit::WriteHeldBitmaps();
+	return fPixels.data();
+}
+
 bool BBitmap::SizeIsSane(int64 width, int64 height)
 {
 	return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide

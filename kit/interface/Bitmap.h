@@ -16,6 +16,8 @@ public:
 	// B_RGBA32 or B_RGB32; a bounds beyond the limits, or another space, gives an invalid bitmap.
 	BBitmap(BRect bounds, color_space space);
 
+	~BBitmap();
+
 	BBitmap(const BBitmap&) = delete;
 	BBitmap& operator=(const BBitmap&) = delete;
 
@@ -25,9 +27,11 @@ public:
 	color_space ColorSpace() const { return fSpace; }
 	int32 BytesPerRow() const { return fWidth * 4; }
 	int32 BitsLength() const { return static_cast<int32>(fPixels.size() * 4); }
-	void* Bits() { return fPixels.data(); }
+	// A bitmap drawn may still be read by the window drawing it: the pixels are handed out
+	// for writing only once that is done.
+	void* Bits();
 	const uint32* Pixels() const { return fPixels.data(); }
-	uint32* Pixels() { return fPixels.data(); }
+	uint32* Pixels();
 
 	static bool SizeIsSane(int64 width, int64 height);
 

@@ -3,10 +3,8 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 
 #include <CairoBackend.h>
-#include <RowStripes.h>
 
 namespace kit {
 
@@ -35,72 +33,8 @@ double HalfPenExtent(double penSize)
 	return (std::min(penSize, kFarOutside) - 1) / 2;
 }
 
-// How many pixels from the first are opaque, at most count; eight at a time while they are.
-int64 OpaqueRun(const uint32* pixels, int64 count)
-{
-	int64 run = 0;
-	while (run + 8 <= count) {
-		uint32 all = pixels[run];
-		for (int k = 1; k < 8; k++)
-			all &= pixels[run + k];
-		if ((all >> 24) != 0xff)
-			break;
-		run += 8;
-	}
-	while (run < count && (pixels[run] >> 24) == 0xff)
-		run++;
-	return run;
-}
-
-uint32 BlendPixel(uint32 source, uint32 target)
-{
-	const uint32 alpha = source >> 24;
-	auto blend = [alpha](uint32 src, uint32 dst) {
-		return (src * alpha + dst * (255 - alpha) + 127) / 255;
-	};
-	const uint32 r = blend((source >> 16) & 0xff, (target >> 16) & 0xff);
-	const uint32 g = blend((source >> 8) & 0xff, (target >> 8) & 0xff);
-	const uint32 b = blend(source & 0xff, target & 0xff);
-	return 0xff000000u | (r << 16) | (g << 8) | b;
-}
-
-// Opaque pixels replace the target, transparent ones leave it, the others blend over it.
-void BlendRow(const uint32* source, uint32* target, int64 count)
-{
-	for (int64 column = 0; column < count;) {
-		const int64 opaque = OpaqueRun(source + column, count - column);
-		if (opaque > 0) {
-			std::memcpy(target + column, source + column, size_t(opaque) * 4);
-			column += opaque;
-			continue;
-		}
-		if ((source[column] >> 24) != 0)
-			target[column] = BlendPixel(source[column], target[column]);
-		column++;
-	}
-}
-
-// The rows of a bitmap that land on the surface, from its first such row and column on.
-struct BitmapRows {
-	const uint32* source;
-	int64 stride;
-	int64 top;  // the surface's row that source's first row lands on
-	uint32* target;  // where source's first row lands, in the surface's first row
-	int64 targetStride;
-	int64 columns;
-};
-
-// Large pictures are blended in stripes, by more than one thread.
-constexpr int64 kLeastStripedBitmapPixels = 65536;
-
-void BlendRows(void* context, int32 top, int32 bottom, size_t)
-{
-	const BitmapRows& rows = *static_cast<const BitmapRows*>(context);
-	for (int64 row = top; row <= bottom; row++) {
-		BlendRow(rows.source + (row - rows.top) * rows.stride,
-			rows.target + row * rows.targetStride, rows.columns);
-	}
-}
+// The painter on this thread that holds bitmaps' pixels back, to be read when it writes them.
+thread_local Painter* tHoldingBitmaps = nullptr;
 
 }  // namespace
 
@@ -130,7 +64,17 @@ Painter::Painter(Surface& surface)
 {
 }
 
-Painter::~Painter() = default;
+Painter::~Painter()
+{
+	if (tHoldingBitmaps == this)
+		tHoldingBitmaps = nullptr;
+}
+
+void WriteHeldBitmaps()
+{
+	if (tHoldingBitmaps != nullptr)
+		tHoldingBitmaps->Finish();
+}
 
 uint32 Painter::PixelValue(rgb_color color)
 {
@@ -161,6 +105,8 @@ void Painter::Finish()
 void Painter::WritePending()
 {
 	fPending.WriteInto(fSurface);
+	if (tHoldingBitmaps == this)
+		tHoldingBitmaps = nullptr;
 }
 
 // Solid fills are kept back; the others, and everything that reads the surface, write them
@@ -329,19 +275,22 @@ void Painter::DrawBitmap(const uint32* pixels, int32 width, int32 height, int32 
 	int64 left, top;
 	if (pixels == nullptr || !PixelOf(fOriginX + x, &left) || !PixelOf(fOriginY + y, &top))
 		return;
-	WritePending();
 	const int64 fromX = std::max<int64>(left, fClip.left);
 	const int64 toX = std::min<int64>(left + width - 1, fClip.right);
 	const int64 fromY = std::max<int64>(top, fClip.top);
 	const int64 toY = std::min<int64>(top + height - 1, fClip.bottom);
 	if (fromX > toX || fromY > toY)
 		return;
-	BitmapRows rows{pixels + (fromY - top) * stride + (fromX - left), stride, fromY,
-		fSurface.pixels.data() + fromX, fSurface.width, toX - fromX + 1};
-	if (rows.columns * (toY - fromY + 1) >= kLeastStripedBitmapPixels)
-		RowStripes::Shared().Run(int32(fromY), int32(toY), &BlendRows, &rows);
-	else
-		BlendRows(&rows, int32(fromY), int32(toY), 0);
+	if (fPending.IsFull())
+		WritePending();
+	// One painter of a thread at a time holds bitmaps back.
+	if (tHoldingBitmaps != this) {
+		if (tHoldingBitmaps != nullptr)
+			tHoldingBitmaps->WritePending();
+		tHoldingBitmaps = this;
+	}
+	fPending.AddBlend(PixelRect{int32(fromX), int32(fromY), int32(toX), int32(toY)},
+		pixels + (fromY - top) * stride + (fromX - left), stride);
 }
 
 // What cairo draws lands over everything drawn before it.

@@ -58,6 +58,8 @@ public:
 	// Draws from the pen with the baseline at y; returns the text's advance.
 	double DrawString(const char* text, double x, double y, const FontSpec& font, rgb_color color);
 	// Non-premultiplied 0xAARRGGBB pixels, blended over the surface, top-left pixel at (x, y).
+	// They may be read as late as Finish: until then they must stay as they are, or
+	// WriteHeldBitmaps come first.
 	void DrawBitmap(const uint32* pixels, int32 width, int32 height, int32 stride, double x,
 		double y);
 
@@ -84,6 +86,10 @@ private:
 	std::unique_ptr<CairoBackend> fCairo;
 	const uint32* fCairoPixels = nullptr;  // where fCairo draws
 };
+
+// Writes what the painter drawing on this thread holds back of bitmaps drawn: to be called
+// before a bitmap's pixels change or go.
+void WriteHeldBitmaps();
 
 // The advance width of a text in a font; safe from any thread.
 double MeasureString(const char* text, const FontSpec& font);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include <PixelBlend.h>
 #include <PixelRuns.h>
 #include <RowStripes.h>
 
@@ -57,10 +58,21 @@ bool PendingFills::IsFull() const
 void PendingFills::Add(const PixelRect& area, uint32 value)
 {
 	DropCoveredBy(area);
-	if (PixelCount(area) >= kLargeFillPixels)
+	Push(Fill{area, value, false, nullptr, 0});
+}
+
+// A bitmap may be partly clear, so it hides nothing made before it.
+void PendingFills::AddBlend(const PixelRect& area, const uint32* source, int64 stride)
+{
+	Push(Fill{area, 0, false, source, stride});
+}
+
+void PendingFills::Push(const Fill& fill)
+{
+	if (PixelCount(fill.area) >= kLargeFillPixels)
 		fLarge.push_back(fFills.size());
-	fFills.push_back(Fill{area, value, false});
-	fBounds = Union(fBounds, area);
+	fFills.push_back(fill);
+	fBounds = Union(fBounds, fill.area);
 }
 
 void PendingFills::DropCoveredBy(const PixelRect& area)
@@ -176,6 +188,12 @@ void PendingFills::WriteRows(Surface& surface, Stripe& stripe, int32 top, int32 
 {
 	CollectShown(stripe);
 	const std::vector<uint32>& shown = stripe.shown;
+	const bool blends = std::any_of(shown.begin(), shown.end(),
+		[this](uint32 index) { return fFills[index].source != nullptr; });
+	if (blends) {
+		WriteEachRow(surface, shown, top, bottom);
+		return;
+	}
 	if (shown.size() == 1) {
 		const Fill& fill = fFills[shown.front()];
 		if (SpansWholeRows(surface, fill.area)) {
@@ -189,10 +207,7 @@ void PendingFills::WriteRows(Surface& surface, Stripe& stripe, int32 top, int32 
 		return;
 	}
 	if (!stream && WorthWritingEachRow(stripe)) {
-		for (int32 y = top; y <= bottom; y++) {
-			for (uint32 index : shown)
-				FillSpan(surface.Row(y), fFills[index].area, fFills[index].value, false);
-		}
+		WriteEachRow(surface, shown, top, bottom);
 		return;
 	}
 	uint32* first = surface.Row(top);
@@ -203,6 +218,24 @@ void PendingFills::WriteRows(Surface& surface, Stripe& stripe, int32 top, int32 
 	CollectCovered(stripe);
 	for (const PixelRect& span : stripe.covered)
 		RepeatSpan(surface, first, span, top + 1, bottom, stream);
+}
+
+// Row by row, through the cache: each row stays there while what crosses it lands on it.
+void PendingFills::WriteEachRow(Surface& surface, const std::vector<uint32>& shown, int32 top,
+	int32 bottom) const
+{
+	for (int32 y = top; y <= bottom; y++) {
+		uint32* row = surface.Row(y);
+		for (uint32 index : shown) {
+			const Fill& fill = fFills[index];
+			if (fill.source == nullptr) {
+				FillSpan(row, fill.area, fill.value, false);
+				continue;
+			}
+			const uint32* source = fill.source + (y - fill.area.top) * fill.stride;
+			BlendPixelRun(row + fill.area.left, source, size_t(fill.area.Width()));
+		}
+	}
 }
 
 // A row whose pixels repeat every one or two, as a grating of one-pixel lines does, is written
@@ -237,8 +270,8 @@ void PendingFills::RepeatSpan(Surface& surface, const uint32* first, const Pixel
 	}
 }
 
-// Every fill crossing these rows crosses all of them, so one whose columns a later one covers
-// shows nowhere in them: a line across a clear leaves nothing of the clear on its row.
+// Every fill crossing these rows crosses all of them, so one whose columns a later solid fill
+// covers shows nowhere in them: a line across a clear leaves nothing of the clear on its row.
 void PendingFills::CollectShown(Stripe& stripe) const
 {
 	const std::vector<uint32>& crossing = stripe.crossing;
@@ -251,8 +284,9 @@ void PendingFills::CollectShown(Stripe& stripe) const
 		const PixelRect& area = fFills[crossing[index]].area;
 		bool hidden = false;
 		for (size_t later = index + 1; later < crossing.size() && !hidden; later++) {
-			const PixelRect& over = fFills[crossing[later]].area;
-			hidden = over.left <= area.left && over.right >= area.right;
+			const Fill& over = fFills[crossing[later]];
+			hidden = over.source == nullptr && over.area.left <= area.left
+				&& over.area.right >= area.right;
 		}
 		if (!hidden)
 			stripe.shown.push_back(crossing[index]);

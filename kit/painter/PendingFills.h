@@ -7,12 +7,14 @@
 
 namespace kit {
 
-// Opaque solid fills not yet written. Rows that the same fills cross end alike, so each run of
-// such rows is worked out once, on its first row, in the order the fills were made, and copied
-// to the others: every pixel ends as if each fill had been written at once, but a view's clear
-// and what the view paints over it are written once, not once each, and a page of one-pixel
-// vertical lines costs a copy of one row, not a pass over memory a line. A large fill that a
-// later one covers whole is never written at all.
+// Opaque solid fills, and bitmaps to blend, not yet written. Rows that the same solid fills
+// cross end alike, so each run of such rows is worked out once, on its first row, in the order
+// the fills were made, and copied to the others: every pixel ends as if each fill had been
+// written at once, but a view's clear and what the view paints over it are written once, not
+// once each, and a page of one-pixel vertical lines costs a copy of one row, not a pass over
+// memory a line. Rows that a bitmap crosses are written one by one, every fill and bitmap in
+// its turn, while the row is in the cache. A large fill or bitmap that a later fill covers
+// whole is never written at all.
 class PendingFills {
 public:
 	bool IsEmpty() const { return fFills.empty(); }
@@ -20,6 +22,10 @@ public:
 	bool IsFull() const;
 
 	void Add(const PixelRect& area, uint32 value);
+	// Pixels of a bitmap (see BlendPixelRun) blended over area; source is the one landing on
+	// area's top-left pixel, stride the pixels from one of its rows to the next. They are read
+	// when written, so they must stay as they are until then.
+	void AddBlend(const PixelRect& area, const uint32* source, int64 stride);
 	// Forgets the large fills that a fill of this area, written next, hides whole.
 	void DropCoveredBy(const PixelRect& area);
 
@@ -30,6 +36,8 @@ private:
 		PixelRect area;
 		uint32 value;
 		bool hidden;
+		const uint32* source;  // a bitmap's pixel for area's top-left, or null for a solid fill
+		int64 stride;
 	};
 	// Where a fill starts or stops crossing rows.
 	struct Edge {
@@ -62,9 +70,13 @@ private:
 	void WriteRows(Surface& surface, Stripe& stripe, int32 top, int32 bottom, bool stream) const;
 	static void RepeatSpan(Surface& surface, const uint32* first, const PixelRect& span, int32 top,
 		int32 bottom, bool stream);
+	void WriteEachRow(Surface& surface, const std::vector<uint32>& shown, int32 top,
+		int32 bottom) const;
 	void CollectShown(Stripe& stripe) const;
 	bool WorthWritingEachRow(const Stripe& stripe) const;
 	void CollectCovered(Stripe& stripe) const;
+
+	void Push(const Fill& fill);
 
 	std::vector<Fill> fFills;
 	// The fills worth looking for something that hides them: only these are ever dropped.

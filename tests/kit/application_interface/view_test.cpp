@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
+#include <Bitmap.h>
 #include <Screen.h>
 
 #include "TestWindow.h"
@@ -63,6 +66,27 @@ TEST_F(ViewTest, ViewIsClearedToItsColourBeforeDraw)
 	ASSERT_TRUE(fRunner->WaitForIdle());
 	EXPECT_EQ(CountPixels(kWhitePixel, {0, 0, 199, 99}), 100);
 	EXPECT_EQ(CountPixels(kRedPixel, {0, 0, 199, 99}), 200 * 100 - 100);
+}
+
+// A bitmap's pixels may be read after DrawBitmap has returned; what Draw does to the bitmap
+// next, writing over it or deleting it, must not reach what was drawn.
+TEST_F(ViewTest, ABitmapChangedOrDeletedAfterDrawingLandsAsItWasDrawn)
+{
+	Show(200, 100, BRect(0, 0, 199, 99), [](BView* view) {
+		auto bitmap = std::make_unique<BBitmap>(BRect(0, 0, 9, 9), B_RGBA32);
+		std::fill_n(bitmap->Pixels(), 100, kRedPixel);
+		view->DrawBitmap(bitmap.get(), BPoint(10, 10));
+		std::fill_n(static_cast<uint32*>(bitmap->Bits()), 100, kWhitePixel);
+		view->DrawBitmap(bitmap.get(), BPoint(30, 10));
+		// Gone before anything else is drawn, while the window is still drawing.
+		bitmap.reset();
+		view->SetHighColor(kRed);
+		view->FillRect(BRect(50, 10, 59, 19));
+	});
+	ASSERT_TRUE(fRunner->WaitForIdle());
+	EXPECT_EQ(CountPixels(kRedPixel, {10, 10, 19, 19}), 100);
+	EXPECT_EQ(CountPixels(kWhitePixel, {30, 10, 39, 19}), 100);
+	EXPECT_EQ(CountPixels(kRedPixel, {50, 10, 59, 19}), 100);
 }
 
 TEST_F(ViewTest, OneInvalidateGivesOneDrawAndRequestsCoalesce)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <random>
 #include <vector>
 
@@ -81,10 +82,12 @@ protected:
 		fReference->FillRect(area, paint);
 	}
 
+	// The painter may read a bitmap as late as Finish: a copy is kept until then.
 	void DrawBitmap(const std::vector<uint32>& pixels, int32 width, int32 height, int32 left,
 		int32 top)
 	{
-		fPainter->DrawBitmap(pixels.data(), width, height, width, left, top);
+		const std::vector<uint32>& kept = fBitmaps.emplace_back(pixels);
+		fPainter->DrawBitmap(kept.data(), width, height, width, left, top);
 		fReference->DrawBitmap(pixels, width, height, left, top);
 	}
 
@@ -103,6 +106,7 @@ protected:
 		}
 	}
 
+	std::deque<std::vector<uint32>> fBitmaps;
 	Surface fSurface;
 	Surface fExpected;
 	std::unique_ptr<Painter> fPainter;
@@ -195,21 +199,40 @@ TEST_F(PainterFillsTest, APatternOverPendingFillsWritesThemFirst)
 	ExpectSamePixels();
 }
 
-TEST_F(PainterFillsTest, ABitmapBlendsOverTheFillsMadeBeforeIt)
+// Runs of opaque pixels, some longer than eight, broken by translucent and clear ones.
+std::vector<uint32> PartlyClearBitmap(int32 width, int32 height)
 {
-	Start(50, 30);
-	Fill({0, 0, 49, 29}, Solid(0, 128, 255));
-	Fill({10, 0, 10, 29}, Solid(255, 255, 255));
-	std::vector<uint32> bitmap(20 * 10);
+	std::vector<uint32> bitmap(size_t(width) * height);
 	for (size_t i = 0; i < bitmap.size(); i++) {
-		// Runs of opaque pixels, some longer than eight, broken by translucent and clear ones.
 		const uint32 alpha = i % 13 == 0 ? 0 : i % 11 == 0 ? 0x80 : 0xff;
 		bitmap[i] = (alpha << 24) | uint32(i * 2654435761u & 0xffffff);
 	}
-	DrawBitmap(bitmap, 20, 10, 5, 5);
-	DrawBitmap(bitmap, 20, 10, -7, 25);
-	Fill({0, 12, 49, 12}, Solid(9, 9, 9));
-	ExpectSamePixels();
+	return bitmap;
+}
+
+// Bitmaps are kept back with the fills: over fills, under later ones, over each other, and
+// dropped when a later fill hides them whole; on a small surface, and on one large enough to
+// be written in stripes past the cache.
+TEST_F(PainterFillsTest, BitmapsBlendInTurnWithTheFillsAroundThem)
+{
+	for (const int32 scale : {1, 48}) {
+		SCOPED_TRACE(scale);
+		const int32 width = 50 * scale, height = 30 * scale;
+		Start(width, height);
+		Fill({0, 0, width - 1, height - 1}, Solid(0, 128, 255));
+		Fill({10 * scale, 0, 10 * scale, height - 1}, Solid(255, 255, 255));
+		Fill({4 * scale, 4 * scale, 30 * scale, 18 * scale}, Solid(0, 0, 0));
+		const int32 bitmapWidth = 20 * scale, bitmapHeight = 10 * scale;
+		const std::vector<uint32> bitmap = PartlyClearBitmap(bitmapWidth, bitmapHeight);
+		DrawBitmap(bitmap, bitmapWidth, bitmapHeight, 5 * scale, 5 * scale);
+		DrawBitmap(bitmap, bitmapWidth, bitmapHeight, -7 * scale, 25 * scale);
+		DrawBitmap(bitmap, bitmapWidth, bitmapHeight, 12 * scale, 8 * scale);
+		Fill({0, 12 * scale, width - 1, 12 * scale}, Solid(9, 9, 9));
+		// Hidden whole by the fill after it.
+		DrawBitmap(bitmap, bitmapWidth, bitmapHeight, 28 * scale, 2 * scale);
+		Fill({27 * scale, scale, width - 1, 13 * scale}, Solid(200, 10, 10));
+		ExpectSamePixels();
+	}
 }
 
 // Rows so long that a band is a few rows, so band edges fall inside most fills.
