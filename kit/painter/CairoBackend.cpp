@@ -17,18 +17,6 @@ namespace kit {
 
 namespace {
 
-// A paint of one colour, high or low; patterns are left to cairo.
-bool SolidColor(const Paint& paint, rgb_color* color)
-{
-	if (paint.fill == B_SOLID_HIGH)
-		*color = paint.high;
-	else if (paint.fill == B_SOLID_LOW)
-		*color = paint.low;
-	else
-		return false;
-	return true;
-}
-
 constexpr size_t kMostShapes = 64;
 // Larger shapes are left to cairo each time rather than looked through.
 constexpr int64 kMostShapePixels = int64(8192) * 8192;
@@ -72,18 +60,6 @@ CairoBackend::CairoBackend(Surface& surface)
 CairoBackend::~CairoBackend()
 {
 	cairo_surface_destroy(fSurface);
-}
-
-void CairoBackend::Ellipse(double left, double top, double right, double bottom, double penSize,
-	bool fill, const Paint& paint, const PixelRect& clip)
-{
-	if (clip.IsEmpty() || !WithinCairoRange({left, top, right, bottom, penSize}))
-		return;
-	rgb_color color;
-	if (SolidColor(paint, &color)
-		&& PaintKnownEllipse(left, top, right, bottom, penSize, fill, color, clip))
-		return;
-	DrawEllipse(left, top, right, bottom, penSize, fill, paint, clip);
 }
 
 namespace {
@@ -133,9 +109,11 @@ std::shared_ptr<const SpanList> EllipseSpans(double left, double top, double rig
 
 }  // namespace
 
-void CairoBackend::DrawEllipse(double left, double top, double right, double bottom,
-	double penSize, bool fill, const Paint& paint, const PixelRect& clip)
+void CairoBackend::Ellipse(double left, double top, double right, double bottom, double penSize,
+	bool fill, const Paint& paint, const PixelRect& clip)
 {
+	if (clip.IsEmpty() || !WithinCairoRange({left, top, right, bottom, penSize}))
+		return;
 	cairo_t* context = ClippedContext(fSurface, clip);
 	SetPaint(context, paint);
 	TraceEllipse(context, left, top, right, bottom, penSize, fill);
@@ -146,28 +124,23 @@ void CairoBackend::DrawEllipse(double left, double top, double right, double bot
 // The pages draw the same ellipses frame after frame, and a user's first visit to a page must
 // not wait longer than a later one: the pixels an ellipse covers are found the first time it
 // comes, and painted from then on without cairo.
-bool CairoBackend::PaintKnownEllipse(double left, double top, double right, double bottom,
-	double penSize, bool fill, rgb_color color, const PixelRect& clip)
+std::shared_ptr<const SpanList> CairoBackend::EllipsePixels(double left, double top,
+	double right, double bottom, double penSize, bool fill, const PixelRect& clip)
 {
+	if (clip.IsEmpty() || !WithinCairoRange({left, top, right, bottom, penSize}))
+		return nullptr;
 	static BoundedCache<std::shared_ptr<const SpanList>> known(kMostShapes);
-	const uint32 value = Painter::PixelValue(color);
 	const std::string& key = ShapeKey({left, top, right, bottom, penSize, fill ? 1.0 : 0.0}, clip);
-	std::optional<std::shared_ptr<const SpanList>> found = known.Find(key);
-	if (!found) {
-		const PixelRect area =
-			EllipseArea(left, top, right, bottom, fill ? 0 : penSize).Intersect(clip);
-		if (area.IsEmpty())
-			found = std::make_shared<SpanList>();
-		else if (int64(area.Width()) * area.Height() <= kMostShapePixels)
-			found = EllipseSpans(left, top, right, bottom, penSize, fill, area, clip);
-		else
-			found = nullptr;
-		known.Insert(key, *found);
-	}
-	if (*found == nullptr)
-		return false;
-	PaintSpans(fPixels, **found, value);
-	return true;
+	if (std::optional<std::shared_ptr<const SpanList>> found = known.Find(key))
+		return *found;
+	const PixelRect area = EllipseArea(left, top, right, bottom, fill ? 0 : penSize).Intersect(clip);
+	std::shared_ptr<const SpanList> spans;
+	if (area.IsEmpty())
+		spans = std::make_shared<SpanList>();
+	else if (int64(area.Width()) * area.Height() <= kMostShapePixels)
+		spans = EllipseSpans(left, top, right, bottom, penSize, fill, area, clip);
+	known.Insert(key, spans);
+	return spans;
 }
 
 void CairoBackend::StrokeLine(double x0, double y0, double x1, double y1, double penSize,
@@ -187,18 +160,13 @@ void CairoBackend::StrokeLine(double x0, double y0, double x1, double y1, double
 	cairo_surface_mark_dirty(fSurface);
 }
 
-double CairoBackend::DrawString(const char* text, double x, double y, const FontSpec& font,
-	rgb_color color, const PixelRect& clip)
+std::shared_ptr<const TextCoverage> CairoBackend::TextAt(const char* text, double x, double y,
+	const FontSpec& font, const PixelRect& clip)
 {
-	const double advance = MeasureString(text, font);
 	if (clip.IsEmpty() || !WithinCairoRange({x, y, double(font.size)}))
-		return advance;
-	// The text is laid straight into the pixels, so cairo must not hold any of them back.
-	cairo_surface_flush(fSurface);
-	ShowText(text, x + kPixelCentre, y + kPixelCentre, font,
-		TextTarget{fSurface, fPixels, clip.Intersect(fPixels.Bounds()), Painter::PixelValue(color)});
-	cairo_surface_mark_dirty(fSurface);
-	return advance;
+		return nullptr;
+	return CoverageOfText(text, x + kPixelCentre, y + kPixelCentre, font, fSurface,
+		clip.Intersect(fPixels.Bounds()));
 }
 
 }  // namespace kit

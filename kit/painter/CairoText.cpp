@@ -134,28 +134,27 @@ SharedCoverage CoverageOf(cairo_t* context, const GlyphRun& run, const PixelRect
 
 }  // namespace
 
-void ShowText(const char* text, double x, double y, const FontSpec& font, const TextTarget& target)
+SharedCoverage CoverageOfText(const char* text, double x, double y, const FontSpec& font,
+	cairo_surface_t* surface, const PixelRect& clip)
 {
 	static BoundedCache<SharedCoverage> coverages(kMostCoverages);
-	SharedCoverage coverage;
 	// A text met before needs no cairo context at all.
-	if (std::optional<SharedCoverage> known = coverages.Find(TextKey(font, text, {x, y}))) {
-		coverage = *known;
-	} else {
-		cairo_t* context = ClippedContext(target.cairo, target.clip);
-		cairo_move_to(context, x, y);
-		UseFont(context, font);
-		const GlyphRun run = LayOut(context, text, font);
-		if (!run->empty())
-			coverage = CoverageOf(context, run, target.clip);
-		cairo_destroy(context);
-		if (!coverage)
-			return;
-		// One the clip cut holds only what that clip let through.
-		if (!coverage->Cut() && coverage->Bytes() <= kLargestKeptCoverage)
-			coverages.Insert(TextKey(font, text, {x, y}), coverage);
-	}
-	coverage->LayOver(target.pixels, target.clip, target.color);
+	if (std::optional<SharedCoverage> known = coverages.Find(TextKey(font, text, {x, y})))
+		return *known;
+	cairo_t* context = ClippedContext(surface, clip);
+	cairo_move_to(context, x, y);
+	UseFont(context, font);
+	const GlyphRun run = LayOut(context, text, font);
+	SharedCoverage coverage;
+	if (!run->empty())
+		coverage = CoverageOf(context, run, clip);
+	cairo_destroy(context);
+	if (!coverage)
+		return nullptr;
+	// One the clip cut holds only what that clip let through.
+	if (!coverage->Cut() && coverage->Bytes() <= kLargestKeptCoverage)
+		coverages.Insert(TextKey(font, text, {x, y}), coverage);
+	return coverage;
 }
 
 namespace {

@@ -36,6 +36,16 @@ double HalfPenExtent(double penSize)
 // The painter on this thread that holds bitmaps' pixels back, to be read when it writes them.
 thread_local Painter* tHoldingBitmaps = nullptr;
 
+PixelRect BoundsOf(const SpanList& spans)
+{
+	PixelRect bounds{spans.front().left, spans.front().y, spans.front().right, spans.back().y};
+	for (const PixelSpan& span : spans) {
+		bounds.left = std::min(bounds.left, span.left);
+		bounds.right = std::max(bounds.right, span.right);
+	}
+	return bounds;
+}
+
 }  // namespace
 
 bool PixelOf(double coordinate, int64* pixel)
@@ -125,8 +135,7 @@ void Painter::FillPixels(const PixelRect& area, const Paint& paint)
 			fSurface.Row(target.top)[target.left] = value;
 			return;
 		}
-		if (fPending.IsFull())
-			WritePending();
+		MakeRoom();
 		fPending.Add(target, value);
 		return;
 	}
@@ -246,7 +255,7 @@ void Painter::StrokeEllipse(double left, double top, double right, double bottom
 		StrokeSurfaceRect(left, top, right, bottom, penSize, paint);
 		return;
 	}
-	Cairo().Ellipse(left, top, right, bottom, std::max(penSize, 1.0), false, paint, fClip);
+	DrawEllipse(left, top, right, bottom, std::max(penSize, 1.0), false, paint);
 }
 
 void Painter::FillEllipse(double left, double top, double right, double bottom, const Paint& paint)
@@ -258,7 +267,26 @@ void Painter::FillEllipse(double left, double top, double right, double bottom, 
 		FillSurfaceRect(left, top, right, bottom, paint);
 		return;
 	}
-	Cairo().Ellipse(left, top, right, bottom, 0, true, paint, fClip);
+	DrawEllipse(left, top, right, bottom, 0, true, paint);
+}
+
+// In one colour, an ellipse already met waits with the fills; any other is cairo's.
+void Painter::DrawEllipse(double left, double top, double right, double bottom, double penSize,
+	bool fill, const Paint& paint)
+{
+	bool high;
+	if (IsSolid(paint.fill, &high)) {
+		std::shared_ptr<const SpanList> spans =
+			CairoBackend::EllipsePixels(left, top, right, bottom, penSize, fill, fClip);
+		if (spans) {
+			if (!spans->empty()) {
+				MakeRoom();
+				fPending.AddSpans(BoundsOf(*spans), spans, PixelValue(high ? paint.high : paint.low));
+			}
+			return;
+		}
+	}
+	Cairo().Ellipse(left, top, right, bottom, penSize, fill, paint, fClip);
 }
 
 double Painter::DrawString(const char* text, double x, double y, const FontSpec& font,
@@ -266,7 +294,16 @@ double Painter::DrawString(const char* text, double x, double y, const FontSpec&
 {
 	if (text == nullptr || *text == '\0')
 		return 0;
-	return Cairo().DrawString(text, fOriginX + x, fOriginY + y, font, color, fClip);
+	const double advance = MeasureString(text, font);
+	std::shared_ptr<const TextCoverage> coverage =
+		Backend().TextAt(text, fOriginX + x, fOriginY + y, font, fClip);
+	const PixelRect area =
+		coverage ? coverage->Box().Intersect(fClip) : PixelRect{};
+	if (!area.IsEmpty()) {
+		MakeRoom();
+		fPending.AddText(area, coverage, PixelValue(color));
+	}
+	return advance;
 }
 
 void Painter::DrawBitmap(const uint32* pixels, int32 width, int32 height, int32 stride, double x,
@@ -281,8 +318,7 @@ void Painter::DrawBitmap(const uint32* pixels, int32 width, int32 height, int32 
 	const int64 toY = std::min<int64>(top + height - 1, fClip.bottom);
 	if (fromX > toX || fromY > toY)
 		return;
-	if (fPending.IsFull())
-		WritePending();
+	MakeRoom();
 	// One painter of a thread at a time holds bitmaps back.
 	if (tHoldingBitmaps != this) {
 		if (tHoldingBitmaps != nullptr)
@@ -293,10 +329,21 @@ void Painter::DrawBitmap(const uint32* pixels, int32 width, int32 height, int32 
 		pixels + (fromY - top) * stride + (fromX - left), stride);
 }
 
+void Painter::MakeRoom()
+{
+	if (fPending.IsFull())
+		WritePending();
+}
+
 // What cairo draws lands over everything drawn before it.
 CairoBackend& Painter::Cairo()
 {
 	WritePending();
+	return Backend();
+}
+
+CairoBackend& Painter::Backend()
+{
 	// The pixels move when a display lends the surface its own memory, or takes it back.
 	if (!fCairo || fCairoPixels != fSurface.pixels.data()) {
 		fCairo.reset();

@@ -73,9 +73,16 @@ private:
 	void StrokeSurfaceRect(double left, double top, double right, double bottom, double penSize,
 		const Paint& paint);
 	void FillPixels(const PixelRect& area, const Paint& paint);
+	void DrawEllipse(double left, double top, double right, double bottom, double penSize,
+		bool fill, const Paint& paint);
 	void WritePending();
+	// Writes what is kept back when no more fits.
+	void MakeRoom();
 	void PlotLinePixels(int64 x0, int64 y0, int64 x1, int64 y1, const Paint& paint);
+	// cairo's drawing, which first writes what is kept back.
 	CairoBackend& Cairo();
+	// cairo for what does not touch the pixels.
+	CairoBackend& Backend();
 
 	Surface& fSurface;
 	PixelRect fClip;

@@ -2,6 +2,7 @@
 #include "PendingFills.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <PixelBlend.h>
 #include <PixelRuns.h>
@@ -58,21 +59,49 @@ bool PendingFills::IsFull() const
 void PendingFills::Add(const PixelRect& area, uint32 value)
 {
 	DropCoveredBy(area);
-	Push(Fill{area, value, false, nullptr, 0});
+	Fill fill;
+	fill.area = area;
+	fill.value = value;
+	Push(std::move(fill));
 }
 
-// A bitmap may be partly clear, so it hides nothing made before it.
+// A bitmap may be partly clear, a shape or a text leaves pixels between its own: none of them
+// hides anything made before it.
 void PendingFills::AddBlend(const PixelRect& area, const uint32* source, int64 stride)
 {
-	Push(Fill{area, 0, false, source, stride});
+	Fill fill;
+	fill.area = area;
+	fill.source = source;
+	fill.stride = stride;
+	Push(std::move(fill));
 }
 
-void PendingFills::Push(const Fill& fill)
+void PendingFills::AddSpans(const PixelRect& area, std::shared_ptr<const SpanList> spans,
+	uint32 value)
+{
+	Fill fill;
+	fill.area = area;
+	fill.value = value;
+	fill.spans = std::move(spans);
+	Push(std::move(fill));
+}
+
+void PendingFills::AddText(const PixelRect& area, std::shared_ptr<const TextCoverage> text,
+	uint32 color)
+{
+	Fill fill;
+	fill.area = area;
+	fill.value = color;
+	fill.text = std::move(text);
+	Push(std::move(fill));
+}
+
+void PendingFills::Push(Fill&& fill)
 {
 	if (PixelCount(fill.area) >= kLargeFillPixels)
 		fLarge.push_back(fFills.size());
-	fFills.push_back(fill);
 	fBounds = Union(fBounds, fill.area);
+	fFills.push_back(std::move(fill));
 }
 
 void PendingFills::DropCoveredBy(const PixelRect& area)
@@ -100,6 +129,7 @@ void PendingFills::WriteInto(Surface& surface)
 		stripe.starting.reserve(fFills.size());
 		stripe.ending.reserve(fFills.size());
 		stripe.covered.reserve(fFills.size());
+		stripe.row.resize(size_t(surface.width));
 	}
 	// A surface takes its own memory when first used: taken here, the stripes only read where.
 	surface.pixels.data();
@@ -188,10 +218,10 @@ void PendingFills::WriteRows(Surface& surface, Stripe& stripe, int32 top, int32 
 {
 	CollectShown(stripe);
 	const std::vector<uint32>& shown = stripe.shown;
-	const bool blends = std::any_of(shown.begin(), shown.end(),
-		[this](uint32 index) { return fFills[index].source != nullptr; });
-	if (blends) {
-		WriteEachRow(surface, shown, top, bottom);
+	const bool allSolid = std::all_of(shown.begin(), shown.end(),
+		[this](uint32 index) { return fFills[index].Solid(); });
+	if (!allSolid) {
+		WriteEachRow(surface, stripe, top, bottom, stream);
 		return;
 	}
 	if (shown.size() == 1) {
@@ -207,7 +237,7 @@ void PendingFills::WriteRows(Surface& surface, Stripe& stripe, int32 top, int32 
 		return;
 	}
 	if (!stream && WorthWritingEachRow(stripe)) {
-		WriteEachRow(surface, shown, top, bottom);
+		WriteEachRow(surface, stripe, top, bottom, false);
 		return;
 	}
 	uint32* first = surface.Row(top);
@@ -220,21 +250,37 @@ void PendingFills::WriteRows(Surface& surface, Stripe& stripe, int32 top, int32 
 		RepeatSpan(surface, first, span, top + 1, bottom, stream);
 }
 
-// Row by row, through the cache: each row stays there while what crosses it lands on it.
-void PendingFills::WriteEachRow(Surface& surface, const std::vector<uint32>& shown, int32 top,
-	int32 bottom) const
+// Row by row, through the cache: each row stays there while what crosses it lands on it. A row
+// whose first fill covers it whole owes nothing to what was there: when it is to be written past
+// the cache, it is put together aside and streamed out.
+void PendingFills::WriteEachRow(Surface& surface, Stripe& stripe, int32 top, int32 bottom,
+	bool stream) const
 {
+	const std::vector<uint32>& shown = stripe.shown;
+	const Fill& first = fFills[shown.front()];
+	const bool aside = stream && first.Solid() && SpansWholeRows(surface, first.area);
 	for (int32 y = top; y <= bottom; y++) {
-		uint32* row = surface.Row(y);
-		for (uint32 index : shown) {
-			const Fill& fill = fFills[index];
-			if (fill.source == nullptr) {
-				FillSpan(row, fill.area, fill.value, false);
-				continue;
-			}
-			const uint32* source = fill.source + (y - fill.area.top) * fill.stride;
-			BlendPixelRun(row + fill.area.left, source, size_t(fill.area.Width()));
-		}
+		uint32* row = aside ? stripe.row.data() : surface.Row(y);
+		for (uint32 index : shown)
+			fFills[index].WriteRow(row, y);
+		if (aside)
+			StreamPixelCopy(surface.Row(y), row, size_t(surface.width));
+	}
+}
+
+void PendingFills::Fill::WriteRow(uint32* row, int32 y) const
+{
+	if (source != nullptr) {
+		BlendPixelRun(row + area.left, source + (y - area.top) * stride, size_t(area.Width()));
+	} else if (spans) {
+		auto span = std::lower_bound(spans->begin(), spans->end(), y,
+			[](const PixelSpan& span, int32 row) { return span.y < row; });
+		for (; span != spans->end() && span->y == y; ++span)
+			FillSpan(row, PixelRect{span->left, y, span->right, y}, value, false);
+	} else if (text) {
+		text->LayRow(row, y, area.left, area.right, value);
+	} else {
+		FillSpan(row, area, value, false);
 	}
 }
 
@@ -285,7 +331,7 @@ void PendingFills::CollectShown(Stripe& stripe) const
 		bool hidden = false;
 		for (size_t later = index + 1; later < crossing.size() && !hidden; later++) {
 			const Fill& over = fFills[crossing[later]];
-			hidden = over.source == nullptr && over.area.left <= area.left
+			hidden = over.Solid() && over.area.left <= area.left
 				&& over.area.right >= area.right;
 		}
 		if (!hidden)

@@ -1,20 +1,23 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <memory>
 #include <vector>
 
+#include <ShapeSpans.h>
 #include <Surface.h>
+#include <TextCoverage.h>
 
 namespace kit {
 
-// Opaque solid fills, and bitmaps to blend, not yet written. Rows that the same solid fills
-// cross end alike, so each run of such rows is worked out once, on its first row, in the order
-// the fills were made, and copied to the others: every pixel ends as if each fill had been
-// written at once, but a view's clear and what the view paints over it are written once, not
-// once each, and a page of one-pixel vertical lines costs a copy of one row, not a pass over
-// memory a line. Rows that a bitmap crosses are written one by one, every fill and bitmap in
-// its turn, while the row is in the cache. A large fill or bitmap that a later fill covers
-// whole is never written at all.
+// Opaque solid fills, and what else is laid over pixels (bitmaps, shapes, texts), not yet
+// written. Rows that the same solid fills cross end alike, so each run of such rows is worked
+// out once, on its first row, in the order the fills were made, and copied to the others: every
+// pixel ends as if each fill had been written at once, but a view's clear and what the view
+// paints over it are written once, not once each, and a page of one-pixel vertical lines costs
+// a copy of one row, not a pass over memory a line. Rows that anything else crosses are written
+// one by one, everything in its turn, while the row is in the cache. A large fill or bitmap
+// that a later fill covers whole is never written at all.
 class PendingFills {
 public:
 	bool IsEmpty() const { return fFills.empty(); }
@@ -26,18 +29,28 @@ public:
 	// area's top-left pixel, stride the pixels from one of its rows to the next. They are read
 	// when written, so they must stay as they are until then.
 	void AddBlend(const PixelRect& area, const uint32* source, int64 stride);
+	// The pixels of a shape, all inside area, in value.
+	void AddSpans(const PixelRect& area, std::shared_ptr<const SpanList> spans, uint32 value);
+	// A text laid in color (0xffRRGGBB) over the pixels of area, all inside its coverage's box.
+	void AddText(const PixelRect& area, std::shared_ptr<const TextCoverage> text, uint32 color);
 	// Forgets the large fills that a fill of this area, written next, hides whole.
 	void DropCoveredBy(const PixelRect& area);
 
 	void WriteInto(Surface& surface);
 
 private:
+	// A solid fill of area in value, unless it is one of the others.
 	struct Fill {
 		PixelRect area;
-		uint32 value;
-		bool hidden;
-		const uint32* source;  // a bitmap's pixel for area's top-left, or null for a solid fill
-		int64 stride;
+		uint32 value = 0;
+		bool hidden = false;
+		const uint32* source = nullptr;  // a bitmap's pixel for area's top-left
+		int64 stride = 0;
+		std::shared_ptr<const SpanList> spans;
+		std::shared_ptr<const TextCoverage> text;
+
+		bool Solid() const { return source == nullptr && !spans && !text; }
+		void WriteRow(uint32* row, int32 y) const;
 	};
 	// Where a fill starts or stops crossing rows.
 	struct Edge {
@@ -54,6 +67,7 @@ private:
 		std::vector<uint32> starting;
 		std::vector<uint32> ending;
 		std::vector<PixelRect> covered;  // the columns they cover, as disjoint spans
+		std::vector<uint32> row;  // where a row is put together before it is streamed out
 	};
 	// What the stripes of one write share.
 	struct Write {
@@ -70,13 +84,13 @@ private:
 	void WriteRows(Surface& surface, Stripe& stripe, int32 top, int32 bottom, bool stream) const;
 	static void RepeatSpan(Surface& surface, const uint32* first, const PixelRect& span, int32 top,
 		int32 bottom, bool stream);
-	void WriteEachRow(Surface& surface, const std::vector<uint32>& shown, int32 top,
-		int32 bottom) const;
+	void WriteEachRow(Surface& surface, Stripe& stripe, int32 top, int32 bottom,
+		bool stream) const;
 	void CollectShown(Stripe& stripe) const;
 	bool WorthWritingEachRow(const Stripe& stripe) const;
 	void CollectCovered(Stripe& stripe) const;
 
-	void Push(const Fill& fill);
+	void Push(Fill&& fill);
 
 	std::vector<Fill> fFills;
 	// The fills worth looking for something that hides them: only these are ever dropped.

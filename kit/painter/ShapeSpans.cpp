@@ -61,15 +61,4 @@ std::shared_ptr<const SpanList> SpansOfMask(const uint32* mask, size_t wordsPerR
 	return spans;
 }
 
-void PaintSpans(Surface& surface, const SpanList& spans, uint32 value)
-{
-	for (const PixelSpan& span : spans) {
-		uint32* row = surface.Row(span.y);
-		if (span.left == span.right)
-			row[span.left] = value;
-		else
-			FillPixelRun(row + span.left, size_t(span.right - span.left + 1), value);
-	}
-}
-
 }  // namespace kit

@@ -24,6 +24,4 @@ using SpanList = std::vector<PixelSpan>;
 std::shared_ptr<const SpanList> SpansOfMask(const uint32* mask, size_t wordsPerRow,
 	const PixelRect& area, const PixelRect& clip);
 
-void PaintSpans(Surface& surface, const SpanList& spans, uint32 value);
-
 }  // namespace kit

@@ -78,6 +78,8 @@ TextCoverage::TextCoverage(cairo_scaled_font_t* font, const std::vector<PlacedGl
 		if (!rendered)
 			AddDrawn(font, glyphs[index], inked[index].Intersect(fBox), summed, &layeredAt);
 	}
+	std::stable_sort(fLayered.begin(), fLayered.end(),
+		[](const Layered& a, const Layered& b) { return a.y < b.y; });
 }
 
 // The glyph as cairo renders it for these font options (grey levels, no hinting): FreeType's
@@ -199,22 +201,25 @@ void TextCoverage::LayOver(Surface& surface, const PixelRect& clip, uint32 color
 	const PixelRect shown = fBox.Intersect(clip).Intersect(surface.Bounds());
 	if (shown.IsEmpty())
 		return;
-	const int32 width = fBox.Width();
-	for (int32 y = shown.top; y <= shown.bottom; y++) {
-		uint32* row = surface.Row(y);
-		const uint8* coverage = fOnce.data() + size_t(y - fBox.top) * width - fBox.left;
-		for (int32 x = shown.left; x <= shown.right; x++) {
-			if (coverage[x] != 0)
-				row[x] = Over(color, coverage[x], row[x]);
-		}
+	for (int32 y = shown.top; y <= shown.bottom; y++)
+		LayRow(surface.Row(y), y, shown.left, shown.right, color);
+}
+
+void TextCoverage::LayRow(uint32* row, int32 y, int32 left, int32 right, uint32 color) const
+{
+	const uint8* coverage = fOnce.data() + size_t(y - fBox.top) * fBox.Width() - fBox.left;
+	for (int32 x = left; x <= right; x++) {
+		if (coverage[x] != 0)
+			row[x] = Over(color, coverage[x], row[x]);
 	}
-	for (const Layered& layered : fLayered) {
-		if (layered.x < shown.left || layered.x > shown.right || layered.y < shown.top
-			|| layered.y > shown.bottom)
+	auto layered = std::lower_bound(fLayered.begin(), fLayered.end(), y,
+		[](const Layered& layered, int32 row) { return layered.y < row; });
+	for (; layered != fLayered.end() && layered->y == y; ++layered) {
+		if (layered->x < left || layered->x > right)
 			continue;
-		uint32& pixel = surface.Row(layered.y)[layered.x];
-		for (uint8 coverage : layered.coverages)
-			pixel = Over(color, coverage, pixel);
+		uint32& pixel = row[layered->x];
+		for (uint8 each : layered->coverages)
+			pixel = Over(color, each, pixel);
 	}
 }
 

@@ -32,8 +32,13 @@ public:
 	// Whether the clip left part of the text out.
 	bool Cut() const { return fCut; }
 	size_t Bytes() const;
+	// The pixels the text may cover.
+	const PixelRect& Box() const { return fBox; }
 	// Lays the text over the pixels of surface inside clip, in color (0xffRRGGBB).
 	void LayOver(Surface& surface, const PixelRect& clip, uint32 color) const;
+	// The same over row y of the box, from column left to right inclusive (inside the box);
+	// row holds the surface's row, from its first column.
+	void LayRow(uint32* row, int32 y, int32 left, int32 right, uint32 color) const;
 
 private:
 	struct Layered {
@@ -53,7 +58,7 @@ private:
 
 	PixelRect fBox;
 	std::vector<uint8> fOnce;  // row after row over fBox; 0 where a pixel is layered
-	std::vector<Layered> fLayered;
+	std::vector<Layered> fLayered;  // in the order of their rows
 	bool fCut = false;
 };
 

@@ -285,3 +285,103 @@ TEST_F(PainterFillsTest, RandomCallsEndAsIfEachWereWrittenAtOnce)
 }
 
 }  // namespace
+
+namespace {
+
+// Each call made on two painters: one keeps what it can back until the end, the other writes
+// every call at once.
+class KeptAndDirect {
+public:
+	KeptAndDirect(int32 width, int32 height)
+	{
+		fKeptPixels.Resize(width, height);
+		fDirectPixels.Resize(width, height);
+		fKept = std::make_unique<Painter>(fKeptPixels);
+		fDirect = std::make_unique<Painter>(fDirectPixels);
+	}
+
+	template <typename Call>
+	void Both(Call call)
+	{
+		call(*fKept);
+		call(*fDirect);
+		fDirect->Finish();
+	}
+
+	void ExpectSamePixels()
+	{
+		fKept->Finish();
+		for (int32 y = 0; y < fKeptPixels.height; y++) {
+			for (int32 x = 0; x < fKeptPixels.width; x++) {
+				if (fKeptPixels.At(x, y) != fDirectPixels.At(x, y)) {
+					ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex
+								  << fKeptPixels.At(x, y) << ", not " << fDirectPixels.At(x, y);
+					return;
+				}
+			}
+		}
+	}
+
+private:
+	Surface fKeptPixels;
+	Surface fDirectPixels;
+	std::unique_ptr<Painter> fKept;
+	std::unique_ptr<Painter> fDirect;
+};
+
+}  // namespace
+
+// Ellipses met before and texts wait with the fills and bitmaps, and land in their turn: under
+// later fills, over earlier ones, cut by clips; on a page-sized surface whose rows are put
+// together aside and streamed out, and on a small one written in place.
+TEST(PainterKeptBackTest, EllipsesTextsBitmapsAndFillsLandInTurn)
+{
+	std::mt19937 random(20261223);
+	const kit::FontSpec font{"DejaVu Sans", "Book", 14};
+	const char* const texts[] = {"Geometry", "AVAWAV fij", "1600x1200 Pixels, 32 bit Color"};
+	const std::vector<uint32> bitmap = PartlyClearBitmap(90, 40);
+	for (const auto& [width, height] : {std::pair{2400, 1400}, std::pair{300, 200}}) {
+		SCOPED_TRACE(width);
+		KeptAndDirect painters(width, height);
+		auto coordinate = [&](int32 extent) {
+			return double(std::uniform_int_distribution<int32>(-20, extent + 20)(random));
+		};
+		auto colour = [&] { return rgb_color{uint8(random()), uint8(random()), uint8(random()), 255}; };
+		const kit::Paint clear = Solid(0, 0, 0);
+		painters.Both([&](Painter& p) { p.FillRect(0, 0, width - 1, height - 1, clear); });
+		for (int call = 0; call < 400; call++) {
+			const int kind = int(random() % 8);
+			const double x0 = coordinate(width), y0 = coordinate(height);
+			const double x1 = coordinate(width), y1 = coordinate(height);
+			const rgb_color color = colour();
+			const kit::Paint paint{color, color, B_SOLID_HIGH};
+			const char* text = texts[random() % 3];
+			painters.Both([&](Painter& p) {
+				switch (kind) {
+					case 0:
+						p.StrokeEllipse(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1),
+							std::max(y0, y1), 1, paint);
+						break;
+					case 1:
+						p.FillEllipse(x0, y0, x0 + 31.5, y0 + 20.25, paint);
+						break;
+					case 2:
+					case 3:
+						p.DrawString(text, x0 + 0.25, y0, font, color);
+						break;
+					case 4:
+						p.DrawBitmap(bitmap.data(), 90, 40, 90, x0, y0);
+						break;
+					case 5:
+						p.SetClip(call % 3 == 0 ? PixelRect{0, 0, width - 1, height - 1}
+												: PixelRect{int32(x0), int32(y0), int32(x1), int32(y1)});
+						break;
+					default:
+						p.FillRect(x0, y0, x0 + (x1 - x0) / 4, y0 + 3, paint);
+						break;
+				}
+			});
+		}
+		painters.ExpectSamePixels();
+	}
+}
