@@ -26,7 +26,9 @@ struct Paint {
 
 // Rasterises into a surface, clipped. Shapes, text and bitmaps are placed in coordinates whose
 // (0, 0) is the origin, a point of the surface; a coordinate c then names the centre of pixel
-// floor(origin + c + 0.5). Shapes are aliased, text is anti-aliased.
+// floor(origin + c + 0.5). Shapes are aliased, text is anti-aliased. What is drawn may be kept
+// back and written later, all together, each pixel ending as if every call had been written at
+// once; Finish writes it, and must come before anyone else reads the surface.
 class Painter {
 public:
 	explicit Painter(Surface& surface);
@@ -43,9 +45,7 @@ public:
 	void SetOwner(const void* owner) { fOwner = owner; }
 	const void* Owner() const { return fOwner; }
 
-	// Fills the surface's pixels in area (not moved by the origin). Fills may be kept back and
-	// written later, together, each pixel ending as if written at once; Finish writes them,
-	// and must come before anyone else reads the surface.
+	// Fills the surface's pixels in area (not moved by the origin).
 	void Fill(const PixelRect& area, rgb_color color);
 	void Finish();
 	void FillRect(double left, double top, double right, double bottom, const Paint& paint);
