@@ -59,49 +59,39 @@ bool PendingFills::IsFull() const
 void PendingFills::Add(const PixelRect& area, uint32 value)
 {
 	DropCoveredBy(area);
-	Fill fill;
-	fill.area = area;
-	fill.value = value;
-	Push(std::move(fill));
+	Push(area, value);
 }
 
 // A bitmap may be partly clear, a shape or a text leaves pixels between its own: none of them
 // hides anything made before it.
 void PendingFills::AddBlend(const PixelRect& area, const uint32* source, int64 stride)
 {
-	Fill fill;
-	fill.area = area;
+	Fill& fill = Push(area, 0);
 	fill.source = source;
 	fill.stride = stride;
-	Push(std::move(fill));
 }
 
 void PendingFills::AddSpans(const PixelRect& area, std::shared_ptr<const SpanList> spans,
 	uint32 value)
 {
-	Fill fill;
-	fill.area = area;
-	fill.value = value;
-	fill.spans = std::move(spans);
-	Push(std::move(fill));
+	Push(area, value).spans = std::move(spans);
 }
 
 void PendingFills::AddText(const PixelRect& area, std::shared_ptr<const TextCoverage> text,
 	uint32 color)
 {
-	Fill fill;
-	fill.area = area;
-	fill.value = color;
-	fill.text = std::move(text);
-	Push(std::move(fill));
+	Push(area, color).text = std::move(text);
 }
 
-void PendingFills::Push(Fill&& fill)
+PendingFills::Fill& PendingFills::Push(const PixelRect& area, uint32 value)
 {
-	if (PixelCount(fill.area) >= kLargeFillPixels)
+	if (PixelCount(area) >= kLargeFillPixels)
 		fLarge.push_back(fFills.size());
-	fBounds = Union(fBounds, fill.area);
-	fFills.push_back(std::move(fill));
+	fBounds = Union(fBounds, area);
+	Fill& fill = fFills.emplace_back();
+	fill.area = area;
+	fill.value = value;
+	return fill;
 }
 
 void PendingFills::DropCoveredBy(const PixelRect& area)

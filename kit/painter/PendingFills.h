@@ -90,7 +90,8 @@ private:
 	bool WorthWritingEachRow(const Stripe& stripe) const;
 	void CollectCovered(Stripe& stripe) const;
 
-	void Push(Fill&& fill);
+	// A solid fill, to be made something else by the caller.
+	Fill& Push(const PixelRect& area, uint32 value);
 
 	std::vector<Fill> fFills;
 	// The fills worth looking for something that hides them: only these are ever dropped.

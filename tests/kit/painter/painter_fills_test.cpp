@@ -17,6 +17,20 @@ using kit::Painter;
 using kit::PixelRect;
 using kit::Surface;
 
+// The first pixel that differs, for the failure message.
+void ExpectSameSurfaces(const Surface& actual, const Surface& expected)
+{
+	for (int32 y = 0; y < actual.height; y++) {
+		for (int32 x = 0; x < actual.width; x++) {
+			if (actual.At(x, y) != expected.At(x, y)) {
+				ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex
+							  << actual.At(x, y) << ", not " << expected.At(x, y);
+				return;
+			}
+		}
+	}
+}
+
 // Each call written at once, the plain way.
 class ReferencePainter {
 public:
@@ -91,19 +105,10 @@ protected:
 		fReference->DrawBitmap(pixels, width, height, left, top);
 	}
 
-	// The first pixel that differs, for the failure message.
 	void ExpectSamePixels()
 	{
 		fPainter->Finish();
-		for (int32 y = 0; y < fSurface.height; y++) {
-			for (int32 x = 0; x < fSurface.width; x++) {
-				if (fSurface.At(x, y) != fExpected.At(x, y)) {
-					ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex
-								  << fSurface.At(x, y) << ", not " << fExpected.At(x, y);
-					return;
-				}
-			}
-		}
+		ExpectSameSurfaces(fSurface, fExpected);
 	}
 
 	std::deque<std::vector<uint32>> fBitmaps;
@@ -311,15 +316,7 @@ public:
 	void ExpectSamePixels()
 	{
 		fKept->Finish();
-		for (int32 y = 0; y < fKeptPixels.height; y++) {
-			for (int32 x = 0; x < fKeptPixels.width; x++) {
-				if (fKeptPixels.At(x, y) != fDirectPixels.At(x, y)) {
-					ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex
-								  << fKeptPixels.At(x, y) << ", not " << fDirectPixels.At(x, y);
-					return;
-				}
-			}
-		}
+		ExpectSameSurfaces(fKeptPixels, fDirectPixels);
 	}
 
 private:
