@@ -48,6 +48,15 @@ status_t BLooper::PostMessage(BMessage* message, BHandler* handler)
 	return B_OK;
 }
 
+bool BLooper::PostBehindWaiting(uint32 what)
+{
+	std::lock_guard<std::mutex> lock(kit::LooperRegistry::Get().Mutex());
+	if (fQueue.empty())
+		return false;
+	fQueue.push_back(Queued{std::make_unique<BMessage>(what), this});
+	return true;
+}
+
 void BLooper::DispatchMessage(BMessage* message, BHandler* handler)
 {
 	if (message->what == kQuitLooper) {

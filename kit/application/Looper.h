@@ -56,6 +56,9 @@ protected:
 	virtual void LoopEnded() {}
 	// Joins the thread of a looper whose loop has ended.
 	void JoinThread();
+	// On the looper's thread: posts what again behind the messages waiting, if any are; false
+	// when none is.
+	bool PostBehindWaiting(uint32 what);
 
 private:
 	friend class kit::LooperRegistry;

@@ -107,6 +107,14 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
 {
 	switch (message->what) {
 		case kit::kUpdateWindow:
+			// What waits is handled first: a click's press and release, and what the click sets
+			// off, are drawn in one frame. A few messages at most, so that a stream of them
+			// never keeps a frame back for long.
+			if (fUpdatesPutOff < kMostUpdatesPutOff && PostBehindWaiting(kit::kUpdateWindow)) {
+				fUpdatesPutOff++;
+				return;
+			}
+			fUpdatesPutOff = 0;
 			DrawFrame();
 			return;
 		case kit::kAskToQuit: {

@@ -117,6 +117,9 @@ private:
 	bool fDrawing = false;
 	bool fQuitByApplication = false;
 	std::atomic<bool> fUpdatePending{false};
+	// How often the pending frame has let waiting messages go first.
+	static constexpr int32 kMostUpdatesPutOff = 8;
+	int32 fUpdatesPutOff = 0;
 	// What the next frame draws again, in the window's coordinates; invalid for nothing.
 	std::mutex fDirtyLock;
 	BRect fDirty;  // guarded by fDirtyLock

@@ -307,8 +307,9 @@ TEST(RenderToolMemoryTest, AnyNumberOfStepsTakesTheSameMemory)
 		80 * 4);
 }
 
-// With a calls: step after each round, each file holds that round's calls and no other's:
-// the card, then the four moire pages.
+// With a calls: step after each round, each file holds that round's calls and no other's: the
+// four moire pages, then the card they go back to (the first file begins with the card shown
+// at start).
 TEST(RenderToolMemoryTest, EachCallsFileHoldsTheCallsSinceThePreviousOne)
 {
 	TempFolder folder;
@@ -325,10 +326,13 @@ TEST(RenderToolMemoryTest, EachCallsFileHoldsTheCallsSinceThePreviousOne)
 		SCOPED_TRACE(round);
 		const std::vector<std::string> calls
 			= Lines(ReadText(folder.Path("round" + std::to_string(round) + ".jsonl")));
+		const std::string moire = R"({"op":"Draw","view":"Moire View"})";
+		const std::string card = R"({"op":"Draw","view":"Main View"})";
 		ASSERT_FALSE(calls.empty());
-		EXPECT_EQ(calls.front(), R"({"op":"Draw","view":"Main View"})");
-		EXPECT_EQ(std::count(calls.begin(), calls.end(), R"({"op":"Draw","view":"Moire View"})"),
-			4);
+		EXPECT_EQ(calls.front() == card, round == 0);
+		EXPECT_EQ(std::count(calls.begin(), calls.end(), moire), 4);
+		const auto lastMoire = std::find(calls.rbegin(), calls.rend(), moire);
+		EXPECT_NE(std::find(calls.rbegin(), lastMoire, card), lastMoire);
 	}
 	EXPECT_EQ(FilesIn(folder.Path()).size(), 3u);
 }
