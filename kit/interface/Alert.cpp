@@ -102,6 +102,10 @@ int32 BAlert::Go()
 		return -1;
 	}
 	const std::shared_ptr<Outcome> outcome = fOutcome;
+	// The calling window stops drawing while it waits: what it was asked to draw (the button
+	// that opened the alert, let go) is drawn first.
+	if (auto* caller = dynamic_cast<BWindow*>(BLooper::LooperForThread()))
+		caller->UpdateIfNeeded();
 	if (!ShowOrLetGo())
 		return -1;
 	int32 which;

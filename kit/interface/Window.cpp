@@ -107,6 +107,9 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
 {
 	switch (message->what) {
 		case kit::kUpdateWindow:
+			// Drawn already, by UpdateIfNeeded.
+			if (!fUpdatePending)
+				return;
 			// What waits is handled first: a click's press and release, and what the click sets
 			// off, are drawn in one frame. A few messages at most, so that a stream of them
 			// never keeps a frame back for long.
@@ -235,6 +238,12 @@ void BWindow::ForgetView(BView* view)
 			break;
 		}
 	}
+}
+
+void BWindow::UpdateIfNeeded()
+{
+	if (IsOnLooperThread() && fUpdatePending)
+		DrawFrame();
 }
 
 // Draws again what was asked for since the last frame: every view there, clipped to it.

@@ -55,6 +55,8 @@ public:
 	~BWindow() override;
 
 	virtual void Show();
+	// On the window's thread: draws now what waits to be drawn.
+	void UpdateIfNeeded();
 	bool IsHidden() const { return !fShown; }
 
 	BRect Frame() const;
