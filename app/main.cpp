@@ -71,5 +71,6 @@ int main(int argc, char** argv)
 	}
 	App app;
 	app.Run();
+	kit::EndWithTheProcess();
 	return 0;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "StartUp.h"
 
+#include <Display.h>
 #include <Exhaustion.h>
 #include <QuitSignals.h>
 #include <StartUpDeadline.h>
@@ -17,6 +18,11 @@ void GuardTheStartUp()
 	if (gStartUpSignals == nullptr)
 		gStartUpSignals = new QuitSignals;
 	ArmStartUpDeadline(StartUpDeadlineSeconds());
+}
+
+void EndWithTheProcess()
+{
+	LeaveDisplaysToTheSystem();
 }
 
 }  // namespace kit

@@ -10,4 +10,9 @@ namespace kit {
 // status 1.
 void GuardTheStartUp();
 
+// The last step of a program's main, once its application has quit: the window goes with the
+// process, taken down by the window system as it is anyway, so that quitting never waits on
+// the window system to answer.
+void EndWithTheProcess();
+
 }  // namespace kit

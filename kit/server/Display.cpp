@@ -1,7 +1,25 @@
 // SPDX-License-Identifier: MIT
 #include "Display.h"
 
+#include <atomic>
+
 namespace kit {
+
+namespace {
+
+std::atomic<bool> sLeftToTheSystem{false};
+
+}  // namespace
+
+void LeaveDisplaysToTheSystem()
+{
+	sLeftToTheSystem = true;
+}
+
+bool DisplaysLeftToTheSystem()
+{
+	return sLeftToTheSystem;
+}
 
 Display::~Display() = default;
 

@@ -10,6 +10,11 @@
 
 namespace kit {
 
+// From here on the process ends with the application: a display closed from now on leaves what
+// the window system takes down by itself when the process is gone, its window and connection.
+void LeaveDisplaysToTheSystem();
+bool DisplaysLeftToTheSystem();
+
 struct ScreenMode {
 	int32 width = 0;
 	int32 height = 0;

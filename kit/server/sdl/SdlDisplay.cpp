@@ -109,6 +109,10 @@ bool SdlDisplay::ListMonitors(std::vector<MonitorInfo>* monitors, std::string* f
 	return !monitors->empty();
 }
 
+// The presenter of a display left to the window system, held where a leak checker looks for
+// what is still in use.
+SdlPresenter* gLeftPresenter = nullptr;
+
 SdlDisplay::SdlDisplay(SDL_Window* window, unsigned long x11Output,
 	std::unique_ptr<SdlPresenter> presenter, std::unique_ptr<QuitSignals> signals)
 	: fWindow(window),
@@ -129,6 +133,13 @@ SdlDisplay::SdlDisplay(SDL_Window* window, unsigned long x11Output,
 SdlDisplay::~SdlDisplay()
 {
 	WithdrawScreenMemory();
+	if (DisplaysLeftToTheSystem()) {
+		// Each of SDL's steps down waits for the window system, which does them all itself
+		// when the connection closes.
+		gLeftPresenter = fPresenter.release();
+		StopWatchingTheDisplay();
+		return;
+	}
 	fPresenter.reset();
 	SDL_DestroyWindow(fWindow);
 	StopSdlVideo();
