@@ -120,6 +120,7 @@ void PendingFills::WriteInto(Surface& surface)
 		stripe.ending.reserve(fFills.size());
 		stripe.covered.reserve(fFills.size());
 		stripe.row.resize(size_t(surface.width));
+		stripe.shapes.reserve(fFills.size());
 	}
 	// A surface takes its own memory when first used: taken here, the stripes only read where.
 	surface.pixels.data();
@@ -201,19 +202,44 @@ void PendingFills::UpdateCrossing(Stripe& stripe, size_t first, size_t end) cons
 	std::inplace_merge(crossing.begin(), crossing.begin() + kept, crossing.end());
 }
 
-// The rows from top to bottom are crossed by the same fills, so they end alike: the first is
-// worked out and copied to the others where the fills cover them.
+// Rows crossed by solid fills and then by shapes alone, as a grid page's circles over its lines:
+// the fills' rows are written as they are, and the shapes' few pixels over them.
 void PendingFills::WriteRows(Surface& surface, Stripe& stripe, int32 top, int32 bottom,
 	bool stream) const
 {
 	CollectShown(stripe);
-	const std::vector<uint32>& shown = stripe.shown;
-	const bool allSolid = std::all_of(shown.begin(), shown.end(),
-		[this](uint32 index) { return fFills[index].Solid(); });
-	if (!allSolid) {
+	std::vector<uint32>& shown = stripe.shown;
+	const auto firstNotSolid = std::find_if(shown.begin(), shown.end(),
+		[this](uint32 index) { return !fFills[index].Solid(); });
+	if (firstNotSolid == shown.end()) {
+		WriteSolidRows(surface, stripe, top, bottom, stream);
+		return;
+	}
+	const bool shapesOnTop = firstNotSolid != shown.begin()
+		&& std::all_of(firstNotSolid, shown.end(),
+			[this](uint32 index) { return fFills[index].spans != nullptr; });
+	if (!shapesOnTop) {
 		WriteEachRow(surface, stripe, top, bottom, stream);
 		return;
 	}
+	stripe.shapes.assign(firstNotSolid, shown.end());
+	shown.erase(firstNotSolid, shown.end());
+	WriteSolidRows(surface, stripe, top, bottom, stream);
+	// Over what went past the cache only once it is there.
+	if (stream)
+		FinishStreaming();
+	for (uint32 index : stripe.shapes) {
+		for (int32 y = top; y <= bottom; y++)
+			fFills[index].WriteRow(surface.Row(y), y);
+	}
+}
+
+// The rows from top to bottom are crossed by the same solid fills, so they end alike: the first
+// is worked out and copied to the others where the fills cover them.
+void PendingFills::WriteSolidRows(Surface& surface, Stripe& stripe, int32 top, int32 bottom,
+	bool stream) const
+{
+	const std::vector<uint32>& shown = stripe.shown;
 	if (shown.size() == 1) {
 		const Fill& fill = fFills[shown.front()];
 		if (SpansWholeRows(surface, fill.area)) {

@@ -16,8 +16,9 @@ namespace kit {
 // pixel ends as if each fill had been written at once, but a view's clear and what the view
 // paints over it are written once, not once each, and a page of one-pixel vertical lines costs
 // a copy of one row, not a pass over memory a line. Rows that anything else crosses are written
-// one by one, everything in its turn, while the row is in the cache. A large fill or bitmap
-// that a later fill covers whole is never written at all.
+// one by one, everything in its turn, while the row is in the cache; where only shapes come
+// after the solid fills, the fills' rows are written as above and the shapes' few pixels over
+// them. A large fill or bitmap that a later fill covers whole is never written at all.
 class PendingFills {
 public:
 	bool IsEmpty() const { return fFills.empty(); }
@@ -68,6 +69,7 @@ private:
 		std::vector<uint32> ending;
 		std::vector<PixelRect> covered;  // the columns they cover, as disjoint spans
 		std::vector<uint32> row;  // where a row is put together before it is streamed out
+		std::vector<uint32> shapes;  // shapes over the fills of the current rows
 	};
 	// What the stripes of one write share.
 	struct Write {
@@ -84,6 +86,8 @@ private:
 	void WriteRows(Surface& surface, Stripe& stripe, int32 top, int32 bottom, bool stream) const;
 	static void RepeatSpan(Surface& surface, const uint32* first, const PixelRect& span, int32 top,
 		int32 bottom, bool stream);
+	void WriteSolidRows(Surface& surface, Stripe& stripe, int32 top, int32 bottom,
+		bool stream) const;
 	void WriteEachRow(Surface& surface, Stripe& stripe, int32 top, int32 bottom,
 		bool stream) const;
 	void CollectShown(Stripe& stripe) const;
