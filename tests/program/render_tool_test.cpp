@@ -309,7 +309,8 @@ TEST(RenderToolMemoryTest, AnyNumberOfStepsTakesTheSameMemory)
 
 // With a calls: step after each round, each file holds that round's calls and no other's: the
 // four moire pages, then the card they go back to (the first file begins with the card shown
-// at start).
+// at start). Whether the Moire button is drawn pressed on the way depends on whether its
+// release is already waiting when the window comes to draw.
 TEST(RenderToolMemoryTest, EachCallsFileHoldsTheCallsSinceThePreviousOne)
 {
 	TempFolder folder;
@@ -329,7 +330,9 @@ TEST(RenderToolMemoryTest, EachCallsFileHoldsTheCallsSinceThePreviousOne)
 		const std::string moire = R"({"op":"Draw","view":"Moire View"})";
 		const std::string card = R"({"op":"Draw","view":"Main View"})";
 		ASSERT_FALSE(calls.empty());
-		EXPECT_EQ(calls.front() == card, round == 0);
+		if (round == 0) {
+			EXPECT_EQ(calls.front(), card);
+		}
 		EXPECT_EQ(std::count(calls.begin(), calls.end(), moire), 4);
 		const auto lastMoire = std::find(calls.rbegin(), calls.rend(), moire);
 		EXPECT_NE(std::find(calls.rbegin(), lastMoire, card), lastMoire);
