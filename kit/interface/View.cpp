@@ -426,7 +426,7 @@ void BView::DrawBitmap(const BBitmap* bitmap, BPoint where)
 		[&](kit::Painter& painter) {
 			if (bitmap == nullptr || !bitmap->IsValid())
 				return;
-			painter.DrawBitmap(bitmap->Pixels(), int32(bounds.Width() + 1),
-				int32(bounds.Height() + 1), bitmap->BytesPerRow() / 4, where.x, where.y);
+			painter.DrawBitmap(bitmap->Rows(), int32(bounds.Width() + 1),
+				int32(bounds.Height() + 1), where.x, where.y);
 		});
 }

@@ -306,11 +306,10 @@ double Painter::DrawString(const char* text, double x, double y, const FontSpec&
 	return advance;
 }
 
-void Painter::DrawBitmap(const uint32* pixels, int32 width, int32 height, int32 stride, double x,
-	double y)
+void Painter::DrawBitmap(const uint32* const* rows, int32 width, int32 height, double x, double y)
 {
 	int64 left, top;
-	if (pixels == nullptr || !PixelOf(fOriginX + x, &left) || !PixelOf(fOriginY + y, &top))
+	if (rows == nullptr || !PixelOf(fOriginX + x, &left) || !PixelOf(fOriginY + y, &top))
 		return;
 	const int64 fromX = std::max<int64>(left, fClip.left);
 	const int64 toX = std::min<int64>(left + width - 1, fClip.right);
@@ -326,7 +325,7 @@ void Painter::DrawBitmap(const uint32* pixels, int32 width, int32 height, int32 
 		tHoldingBitmaps = this;
 	}
 	fPending.AddBlend(PixelRect{int32(fromX), int32(fromY), int32(toX), int32(toY)},
-		pixels + (fromY - top) * stride + (fromX - left), stride);
+		rows + (fromY - top), int32(fromX - left));
 }
 
 void Painter::MakeRoom()

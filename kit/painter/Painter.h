@@ -57,11 +57,10 @@ public:
 	void FillEllipse(double left, double top, double right, double bottom, const Paint& paint);
 	// Draws from the pen with the baseline at y; returns the text's advance.
 	double DrawString(const char* text, double x, double y, const FontSpec& font, rgb_color color);
-	// Non-premultiplied 0xAARRGGBB pixels, blended over the surface, top-left pixel at (x, y).
-	// They may be read as late as Finish: until then they must stay as they are, or
-	// WriteHeldBitmaps come first.
-	void DrawBitmap(const uint32* pixels, int32 width, int32 height, int32 stride, double x,
-		double y);
+	// Rows of non-premultiplied 0xAARRGGBB pixels, one pointer a row, blended over the
+	// surface, top-left pixel at (x, y). They may be read as late as Finish: until then the
+	// rows and their pixels must stay as they are, or WriteHeldBitmaps come first.
+	void DrawBitmap(const uint32* const* rows, int32 width, int32 height, double x, double y);
 
 	static uint32 PixelValue(rgb_color color);
 

@@ -64,11 +64,11 @@ void PendingFills::Add(const PixelRect& area, uint32 value)
 
 // A bitmap may be partly clear, a shape or a text leaves pixels between its own: none of them
 // hides anything made before it.
-void PendingFills::AddBlend(const PixelRect& area, const uint32* source, int64 stride)
+void PendingFills::AddBlend(const PixelRect& area, const uint32* const* rows, int32 column)
 {
 	Fill& fill = Push(area, 0);
-	fill.source = source;
-	fill.stride = stride;
+	fill.rows = rows;
+	fill.column = column;
 }
 
 void PendingFills::AddSpans(const PixelRect& area, std::shared_ptr<const SpanList> spans,
@@ -286,8 +286,8 @@ void PendingFills::WriteEachRow(Surface& surface, Stripe& stripe, int32 top, int
 
 void PendingFills::Fill::WriteRow(uint32* row, int32 y) const
 {
-	if (source != nullptr) {
-		BlendPixelRun(row + area.left, source + (y - area.top) * stride, size_t(area.Width()));
+	if (rows != nullptr) {
+		BlendPixelRun(row + area.left, rows[y - area.top] + column, size_t(area.Width()));
 	} else if (spans) {
 		auto span = std::lower_bound(spans->begin(), spans->end(), y,
 			[](const PixelSpan& span, int32 row) { return span.y < row; });

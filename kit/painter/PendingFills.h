@@ -26,10 +26,11 @@ public:
 	bool IsFull() const;
 
 	void Add(const PixelRect& area, uint32 value);
-	// Pixels of a bitmap (see BlendPixelRun) blended over area; source is the one landing on
-	// area's top-left pixel, stride the pixels from one of its rows to the next. They are read
-	// when written, so they must stay as they are until then.
-	void AddBlend(const PixelRect& area, const uint32* source, int64 stride);
+	// Pixels of a bitmap (see BlendPixelRun) blended over area: rows[0] is its row landing on
+	// area's top, one row pointer for each of area's rows, and column the pixel of each row that
+	// lands on area's left. The rows and their pixels are read when written, so they must stay
+	// as they are until then.
+	void AddBlend(const PixelRect& area, const uint32* const* rows, int32 column);
 	// The pixels of a shape, all inside area, in value.
 	void AddSpans(const PixelRect& area, std::shared_ptr<const SpanList> spans, uint32 value);
 	// A text laid in color (0xffRRGGBB) over the pixels of area, all inside its coverage's box.
@@ -45,12 +46,12 @@ private:
 		PixelRect area;
 		uint32 value = 0;
 		bool hidden = false;
-		const uint32* source = nullptr;  // a bitmap's pixel for area's top-left
-		int64 stride = 0;
+		const uint32* const* rows = nullptr;  // a bitmap's rows from area's top
+		int32 column = 0;  // the pixel of each of them on area's left
 		std::shared_ptr<const SpanList> spans;
 		std::shared_ptr<const TextCoverage> text;
 
-		bool Solid() const { return source == nullptr && !spans && !text; }
+		bool Solid() const { return rows == nullptr && !spans && !text; }
 		void WriteRow(uint32* row, int32 y) const;
 	};
 	// Where a fill starts or stops crossing rows.

@@ -170,6 +170,7 @@ std::unique_ptr<BBitmap> PngDecoder::Decode(std::FILE* stream, int64 byteLimit)
 	// Complete means up to the end chunk, so a file cut short after its pixels is refused too.
 	if (!Feed(state.Png(), state.Info(), &chunks, &picture) || !picture.complete)
 		return nullptr;
+	picture.bitmap->ShareRepeatedRows();
 	return std::move(picture.bitmap);
 }
 

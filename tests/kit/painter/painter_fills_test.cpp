@@ -31,6 +31,15 @@ void ExpectSameSurfaces(const Surface& actual, const Surface& expected)
 	}
 }
 
+// A bitmap's pixels, row after row, as the painter takes them: a pointer a row.
+std::vector<const uint32*> RowsOf(const std::vector<uint32>& pixels, int32 width)
+{
+	std::vector<const uint32*> rows;
+	for (size_t start = 0; start < pixels.size(); start += size_t(width))
+		rows.push_back(pixels.data() + start);
+	return rows;
+}
+
 // Each call written at once, the plain way.
 class ReferencePainter {
 public:
@@ -101,7 +110,8 @@ protected:
 		int32 top)
 	{
 		const std::vector<uint32>& kept = fBitmaps.emplace_back(pixels);
-		fPainter->DrawBitmap(kept.data(), width, height, width, left, top);
+		const std::vector<const uint32*>& rows = fBitmapRows.emplace_back(RowsOf(kept, width));
+		fPainter->DrawBitmap(rows.data(), width, height, left, top);
 		fReference->DrawBitmap(pixels, width, height, left, top);
 	}
 
@@ -112,6 +122,7 @@ protected:
 	}
 
 	std::deque<std::vector<uint32>> fBitmaps;
+	std::deque<std::vector<const uint32*>> fBitmapRows;
 	Surface fSurface;
 	Surface fExpected;
 	std::unique_ptr<Painter> fPainter;
@@ -337,6 +348,7 @@ TEST(PainterKeptBackTest, EllipsesTextsBitmapsAndFillsLandInTurn)
 	const kit::FontSpec font{"DejaVu Sans", "Book", 14};
 	const char* const texts[] = {"Geometry", "AVAWAV fij", "1600x1200 Pixels, 32 bit Color"};
 	const std::vector<uint32> bitmap = PartlyClearBitmap(90, 40);
+	const std::vector<const uint32*> bitmapRows = RowsOf(bitmap, 90);
 	for (const auto& [width, height] : {std::pair{2400, 1400}, std::pair{300, 200}}) {
 		SCOPED_TRACE(width);
 		KeptAndDirect painters(width, height);
@@ -367,7 +379,7 @@ TEST(PainterKeptBackTest, EllipsesTextsBitmapsAndFillsLandInTurn)
 						p.DrawString(text, x0 + 0.25, y0, font, color);
 						break;
 					case 4:
-						p.DrawBitmap(bitmap.data(), 90, 40, 90, x0, y0);
+						p.DrawBitmap(bitmapRows.data(), 90, 40, x0, y0);
 						break;
 					case 5:
 						p.SetClip(call % 3 == 0 ? PixelRect{0, 0, width - 1, height - 1}
