@@ -7,9 +7,13 @@
 // straight onto the window's surface when software rendering is asked for
 // (SDL_RENDER_DRIVER=software), else through a renderer and a streaming texture. Alt+Q quits, as
 // in the kit. With PLAVORA_FRAME_TRACE=<file> it notes each frame and mouse-down as the kit does.
+// With PLAVORA_BARE_SDL_LATE_US=<N> it waits N microseconds before each input's frame: the same
+// floor with a frame that comes that much later, to show how much later a frame may come before
+// the ruler sees it a poll later.
 
 #include <SDL.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -74,6 +78,31 @@ void PresentSurfaceFrame(SDL_Window* window, int frame)
 	SDL_UpdateWindowSurface(window);
 }
 
+// The wait before each input's frame, from PLAVORA_BARE_SDL_LATE_US; none without it.
+timespec LateByAsked()
+{
+	const char* text = std::getenv("PLAVORA_BARE_SDL_LATE_US");
+	const long micros = text != nullptr ? std::strtol(text, nullptr, 10) : 0;
+	if (micros <= 0 || micros >= 1000000)
+		return timespec{0, 0};
+	return timespec{0, micros * 1000};
+}
+
+void WaitLate(const timespec& late)
+{
+	if (late.tv_nsec == 0)
+		return;
+	timespec now;
+	clock_gettime(CLOCK_MONOTONIC, &now);
+	timespec until{now.tv_sec, now.tv_nsec + late.tv_nsec};
+	if (until.tv_nsec >= 1000000000) {
+		until.tv_sec++;
+		until.tv_nsec -= 1000000000;
+	}
+	while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+	}
+}
+
 bool IsModifier(SDL_Keycode key)
 {
 	switch (key) {
@@ -89,6 +118,7 @@ bool IsModifier(SDL_Keycode key)
 // input), frames 0, 1, 2, ..., until SDL is asked to quit or Alt+Q is pressed.
 void PresentOnEveryInput(Trace& trace, const std::function<void(int)>& present)
 {
+	const timespec late = LateByAsked();
 	int frame = 0;
 	present(frame);
 	trace.Note("frame");
@@ -104,6 +134,7 @@ void PresentOnEveryInput(Trace& trace, const std::function<void(int)>& present)
 		} else {
 			continue;
 		}
+		WaitLate(late);
 		present(++frame);
 		trace.Note("frame");
 	}

@@ -22,8 +22,12 @@ Escape to the card. The floors get the same inputs at the same places. Programs 
 interleaved, their order rotated from one repetition to the next, after one warm-up run each
 that is not counted; the table gives medians and the ratios of Plavora to each floor.
 
+With --late-sdl 300,600 the bare SDL program also runs with each input's frame that many
+microseconds late (columns "SDL+300us", ...): how much later than the floor a frame may come
+before the ruler, polling in step with the inputs it sends, sees it a poll later.
+
     bench/glass_xvfb.py --bin-dir build/bin [--runs 5] [--sizes 1600x1200,3840x2160]
-                        [--wm none,openbox] [--stable-ms 300]
+                        [--wm none,openbox] [--stable-ms 300] [--late-sdl US,...]
 """
 import argparse
 import os
@@ -181,18 +185,20 @@ def median(values):
 
 
 def print_table(title, by_program, runs):
+    """One column a program, Plavora last, then Plavora's ratios to the two floors."""
     print(f"\n{title}: medians of {runs} runs")
-    columns = ["bare Xlib", "bare SDL", "plavora"]
-    print(f"{'':{ROW}} {'bare Xlib':>10} {'bare SDL':>10} {'plavora':>10} {'/ Xlib':>8} "
-          f"{'/ SDL':>8}")
+    columns = [name for name in by_program if name != "plavora"] + ["plavora"]
+    print(f"{'':{ROW}} " + " ".join(f"{name:>10}" for name in columns)
+          + f" {'/ Xlib':>8} {'/ SDL':>8}")
     tables = {name: rows_of(by_program[name]) for name in columns}
     for row in tables["plavora"]:
         figures = [median(tables[name][row]) for name in columns]
         cells = [f"{v:10.3f}" if v is not None and row.startswith("CPU") else
                  f"{v:10.1f}" if v is not None else f"{'-':>10}" for v in figures]
+        ours = figures[-1]
         ratios = []
-        for floor in figures[:2]:
-            ratios.append(f"{figures[2] / floor:7.2f}x" if figures[2] is not None and floor
+        for floor in (figures[columns.index("bare Xlib")], figures[columns.index("bare SDL")]):
+            ratios.append(f"{ours / floor:7.2f}x" if ours is not None and floor
                           else f"{'-':>8}")
         print(f"{row:{ROW}} {' '.join(cells)} {' '.join(ratios)}")
     failed = [name for name in columns for r in by_program[name]
@@ -210,6 +216,9 @@ def main():
     parser.add_argument("--wm", default="none,openbox")
     parser.add_argument("--stable-ms", type=int, default=300,
                         help="the screen unchanged this long is a complete frame")
+    parser.add_argument("--late-sdl", default="",
+                        help="microseconds, comma-separated: the bare SDL program again with "
+                             "each input's frame that late")
     arguments = parser.parse_args()
     binaries = {name: os.path.abspath(os.path.join(arguments.bin_dir, name)) for name in
                 ("plavora", "plavora_bare_sdl", "plavora_bare_xlib", "plavora_xmeasure",
@@ -219,9 +228,15 @@ def main():
             sys.exit(f"glass_xvfb: {path} is not built")
     if "openbox" in arguments.wm and shutil.which("openbox") is None:
         sys.exit("glass_xvfb: openbox is not installed (scripts/setup installs it)")
+    software = {"SDL_RENDER_DRIVER": "software"}
     programs = [("bare Xlib", binaries["plavora_bare_xlib"], {}),
-                ("bare SDL", binaries["plavora_bare_sdl"], {"SDL_RENDER_DRIVER": "software"}),
-                ("plavora", binaries["plavora"], {})]
+                ("bare SDL", binaries["plavora_bare_sdl"], software)]
+    for late in filter(None, arguments.late_sdl.split(",")):
+        if not late.isdigit() or not 0 < int(late) < 1000000:
+            sys.exit(f"glass_xvfb: --late-sdl takes microseconds below a second, not {late}")
+        programs.append((f"SDL+{late}us", binaries["plavora_bare_sdl"],
+                         dict(software, PLAVORA_BARE_SDL_LATE_US=late)))
+    programs.append(("plavora", binaries["plavora"], {}))
     print("Plavora beside the bare SDL and bare Xlib programs under Xvfb, depth 24, timed by the "
           f"screen (plavora_xmeasure, stable {arguments.stable_ms} ms); each input's time is "
           "until the screen stopped changing; ratios are plavora's median to each floor's; "
