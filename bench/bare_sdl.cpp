@@ -13,11 +13,12 @@
 
 #include <SDL.h>
 
-#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -79,28 +80,11 @@ void PresentSurfaceFrame(SDL_Window* window, int frame)
 }
 
 // The wait before each input's frame, from PLAVORA_BARE_SDL_LATE_US; none without it.
-timespec LateByAsked()
+std::chrono::microseconds LateByAsked()
 {
 	const char* text = std::getenv("PLAVORA_BARE_SDL_LATE_US");
 	const long micros = text != nullptr ? std::strtol(text, nullptr, 10) : 0;
-	if (micros <= 0 || micros >= 1000000)
-		return timespec{0, 0};
-	return timespec{0, micros * 1000};
-}
-
-void WaitLate(const timespec& late)
-{
-	if (late.tv_nsec == 0)
-		return;
-	timespec now;
-	clock_gettime(CLOCK_MONOTONIC, &now);
-	timespec until{now.tv_sec, now.tv_nsec + late.tv_nsec};
-	if (until.tv_nsec >= 1000000000) {
-		until.tv_sec++;
-		until.tv_nsec -= 1000000000;
-	}
-	while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
-	}
+	return std::chrono::microseconds(micros > 0 && micros < 1000000 ? micros : 0);
 }
 
 bool IsModifier(SDL_Keycode key)
@@ -118,7 +102,7 @@ bool IsModifier(SDL_Keycode key)
 // input), frames 0, 1, 2, ..., until SDL is asked to quit or Alt+Q is pressed.
 void PresentOnEveryInput(Trace& trace, const std::function<void(int)>& present)
 {
-	const timespec late = LateByAsked();
+	const std::chrono::microseconds late = LateByAsked();
 	int frame = 0;
 	present(frame);
 	trace.Note("frame");
@@ -134,7 +118,8 @@ void PresentOnEveryInput(Trace& trace, const std::function<void(int)>& present)
 		} else {
 			continue;
 		}
-		WaitLate(late);
+		if (late.count() > 0)
+			std::this_thread::sleep_for(late);
 		present(++frame);
 		trace.Note("frame");
 	}

@@ -85,8 +85,10 @@ void BBitmap::ShareRepeatedRows()
 	} catch (const std::bad_alloc&) {
 		return;
 	}
-	for (size_t y = 0; y < fRows.size(); y++)
-		std::copy_n(fRows[y], width, distinct.data() + size_t(sources[y]) * width);
+	for (size_t y = 0; y < fRows.size(); y++) {
+		if (y == 0 || sources[y] != sources[y - 1])
+			std::copy_n(fRows[y], width, distinct.data() + size_t(sources[y]) * width);
+	}
 	fPixels.swap(distinct);
 	for (size_t y = 0; y < fRows.size(); y++)
 		fRows[y] = fPixels.data() + size_t(sources[y]) * width;
