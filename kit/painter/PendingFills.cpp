@@ -166,19 +166,35 @@ void PendingFills::WriteStripe(Surface& surface, Stripe& stripe, int32 top, int3
 		FinishStreaming();
 }
 
+// Counted out by row rather than sorted: the fills are walked in the order made, so each row's
+// edges come out in that order, as a sort by row and then fill would leave them, in time that
+// grows with the fills and rows alone (a grating's thousand lines cost a tenth of a
+// millisecond sorted).
 void PendingFills::CollectEdges()
 {
-	fEdges.clear();
+	// The edges fall on the rows from the bounds' top to one past their bottom.
+	const int32 first = fBounds.top;
+	fEdgesFrom.assign(size_t(fBounds.bottom - first + 3), 0);
+	size_t count = 0;
+	for (const Fill& fill : fFills) {
+		if (fill.hidden)
+			continue;
+		fEdgesFrom[size_t(fill.area.top - first) + 1]++;
+		fEdgesFrom[size_t(fill.area.bottom + 1 - first) + 1]++;
+		count += 2;
+	}
+	for (size_t row = 1; row < fEdgesFrom.size(); row++)
+		fEdgesFrom[row] += fEdgesFrom[row - 1];
+	fEdges.resize(count);
 	for (size_t index = 0; index < fFills.size(); index++) {
 		const Fill& fill = fFills[index];
 		if (fill.hidden)
 			continue;
-		fEdges.push_back(Edge{fill.area.top, uint32(index), true});
-		fEdges.push_back(Edge{fill.area.bottom + 1, uint32(index), false});
+		fEdges[fEdgesFrom[size_t(fill.area.top - first)]++] =
+			Edge{fill.area.top, uint32(index), true};
+		fEdges[fEdgesFrom[size_t(fill.area.bottom + 1 - first)]++] =
+			Edge{fill.area.bottom + 1, uint32(index), false};
 	}
-	std::sort(fEdges.begin(), fEdges.end(), [](const Edge& a, const Edge& b) {
-		return a.row != b.row ? a.row < b.row : a.fill < b.fill;
-	});
 }
 
 // The edges from first to end share a row; the fills that stop there leave the crossing ones

@@ -105,6 +105,9 @@ private:
 
 	// Working space of WriteInto, kept so that a frame allocates nothing.
 	std::vector<Edge> fEdges;
+	// For each row from the bounds' top, where its edges start in fEdges (while they are
+	// counted out, where the next one goes).
+	std::vector<uint32> fEdgesFrom;
 	std::vector<Stripe> fStripes;
 };
 
