@@ -102,6 +102,12 @@ RowStripes::RowStripes(size_t helpers)
 
 void* RowStripes::StartHelper(void* stripes)
 {
+	// A helper woken on a core that is busy waits its turn there rather than pushing aside what
+	// runs on it: the drawing thread itself, which would then wait for a stripe it could have
+	// written, or the window system putting the last frame. The stripes it would have taken
+	// are written by the others. (If the policy cannot be had, the helper helps all the same.)
+	const sched_param none{};
+	pthread_setschedparam(pthread_self(), SCHED_BATCH, &none);
 	static_cast<RowStripes*>(stripes)->Help();
 	return nullptr;
 }
