@@ -168,8 +168,8 @@ void PendingFills::WriteStripe(Surface& surface, Stripe& stripe, int32 top, int3
 
 // Counted out by row rather than sorted: the fills are walked in the order made, so each row's
 // edges come out in that order, as a sort by row and then fill would leave them, in time that
-// grows with the fills and rows alone (a grating's thousand lines cost a tenth of a
-// millisecond sorted).
+// grows with the fills and rows alone (the 1600 edges of a grating of 800 lines took 0.08 ms
+// to sort).
 void PendingFills::CollectEdges()
 {
 	// The edges fall on the rows from the bounds' top to one past their bottom.
