@@ -5,6 +5,7 @@
 
 #include <AppDefs.h>
 #include <LooperRegistry.h>
+#include <ThreadCores.h>
 
 namespace {
 
@@ -161,6 +162,9 @@ void BLooper::Loop()
 		fThreadId = std::this_thread::get_id();
 		fRunning = true;
 	}
+	// Started by a thread that was following another's core, it would be kept there too.
+	kit::RunOnProcessCores();
+	SetSystemThread(kit::CurrentThreadId());
 	std::unique_lock<std::mutex> lock(registry.Mutex());
 	while (!fQuitting) {
 		if (fQueue.empty()) {
@@ -186,6 +190,7 @@ void BLooper::Loop()
 	// its way, so that nobody sees everything idle before; an empty queue alone reads as idle.
 	fHandling = true;
 	lock.unlock();
+	SetSystemThread(0);
 	LoopEnded();
 	lock.lock();
 	fHandling = false;
@@ -193,6 +198,23 @@ void BLooper::Loop()
 	registry.NotifyMaybeIdle();
 	lock.unlock();
 	sCurrentLooper = nullptr;
+}
+
+void BLooper::FollowCallersCore()
+{
+	const int32 core = kit::CurrentCore();
+	std::lock_guard<std::mutex> lock(fCoreLock);
+	if (core < 0 || fSystemThread == 0 || core == fFollowedCore
+		|| fSystemThread == kit::CurrentThreadId())
+		return;
+	fFollowedCore = kit::KeepThreadOnCore(fSystemThread, core) ? core : -1;
+}
+
+void BLooper::SetSystemThread(pid_t thread)
+{
+	std::lock_guard<std::mutex> lock(fCoreLock);
+	fSystemThread = thread;
+	fFollowedCore = -1;
 }
 
 void BLooper::WaitForWork(std::unique_lock<std::mutex>& lock)

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <thread>
 
+#include <sys/types.h>
+
 #include <Handler.h>
 #include <Message.h>
 
@@ -45,6 +47,11 @@ public:
 	bool IsOnLooperThread() const;
 	static BLooper* LooperForThread();
 
+	// Moves the looper's thread onto the calling thread's core, where what the caller posts
+	// next wakes it: the caller is about to wait, and a thread woken on an idle core instead
+	// can start a fraction of a millisecond late. It stays there until moved again.
+	void FollowCallersCore();
+
 protected:
 	// Handles messages on the calling thread until the looper quits.
 	void Loop();
@@ -72,6 +79,8 @@ private:
 	};
 
 	bool IsIdleLocked() const;
+	// The loop's thread as the system knows it, 0 outside the loop: not to be moved once gone.
+	void SetSystemThread(pid_t thread);
 
 	std::deque<Queued> fQueue;
 	std::condition_variable fQueueChanged;
@@ -84,4 +93,7 @@ private:
 	bool fParked = false;
 	bool fQuitting = false;
 	int32 fLockCount = 0;
+	std::mutex fCoreLock;  // guards what follows
+	pid_t fSystemThread = 0;
+	int32 fFollowedCore = -1;
 };

@@ -284,8 +284,11 @@ void BWindow::DrawFrame()
 }
 
 // On the display's thread, under the compositor's lock: posted, handled on the window's own.
+// On the display's thread, which goes back to waiting for input once it has handed this over:
+// the window's thread is woken on its core, and the frame it draws wakes the display there too.
 void BWindow::TakeMouse(const kit::MouseInput& input)
 {
+	FollowCallersCore();
 	BMessage message(input.what);
 	message.AddPoint("where", input.where);
 	message.AddPoint("screen_where", input.screenWhere);
@@ -296,6 +299,7 @@ void BWindow::TakeMouse(const kit::MouseInput& input)
 
 void BWindow::TakeKey(const kit::KeyInput& input)
 {
+	FollowCallersCore();
 	BMessage message(B_KEY_DOWN);
 	message.AddString("bytes", input.bytes);
 	message.AddInt32("modifiers", input.modifiers);

@@ -9,6 +9,9 @@
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
+#include <unistd.h>
+
+#include <ThreadCores.h>
 
 namespace kit {
 
@@ -20,11 +23,12 @@ constexpr size_t kMostHelpers = 3;
 // way of a process that runs under a cap on its address space.
 constexpr size_t kHelperStackBytes = 256 * 1024;
 
-// The cores this process may run on, which a container or taskset may keep below the machine's.
+// The cores this process may run on, which a container or taskset may keep below the machine's:
+// those of its main thread, as the first user may be a window's thread kept on one core.
 size_t UsableCores()
 {
 	cpu_set_t cores;
-	if (sched_getaffinity(0, sizeof cores, &cores) == 0)
+	if (sched_getaffinity(getpid(), sizeof cores, &cores) == 0)
 		return size_t(CPU_COUNT(&cores));
 	return std::thread::hardware_concurrency();
 }
@@ -88,6 +92,9 @@ RowStripes::RowStripes(size_t helpers)
 	if (pthread_attr_init(&attributes) == 0) {
 		pthread_attr_setstacksize(&attributes, kHelperStackBytes);
 		pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+		// Started by a window's thread, which follows the display's core, the helpers would
+		// share that one core.
+		StartOnProcessCores(&attributes);
 		for (size_t index = 0; index < helpers; index++) {
 			pthread_t helper;
 			// Fewer helpers, or none: the caller writes what they would have.

@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include <RowStripes.h>
+#include <ThreadCores.h>
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -100,6 +105,57 @@ TEST(RowStripesTest, RunsFromManyThreadsAtOnceAreEachWrittenWhole)
 	for (std::thread& thread : threads)
 		thread.join();
 	EXPECT_EQ(failures.load(), 0);
+}
+
+// Two stripes that wait for each other, so that two threads write them, note the threads and
+// how many cores each may run on.
+struct MeetingStripes {
+	static void Write(void* context, int32, int32, size_t)
+	{
+		auto& meeting = *static_cast<MeetingStripes*>(context);
+		const int arrived = meeting.arrived++;
+		const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+		while (meeting.arrived.load() < 2 && std::chrono::steady_clock::now() < giveUp) {
+		}
+		if (arrived >= 2)
+			return;
+		cpu_set_t cores;
+		if (sched_getaffinity(0, sizeof cores, &cores) == 0)
+			meeting.coreCounts[arrived] = CPU_COUNT(&cores);
+		meeting.threads[arrived] = kit::CurrentThreadId();
+	}
+
+	std::atomic<int> arrived{0};
+	std::atomic<int> coreCounts[2] = {0, 0};
+	std::atomic<pid_t> threads[2] = {0, 0};
+};
+
+// The first run (each test has a process of its own) starts the helpers: started by a window's
+// thread kept on one core, they must not be kept there with it, nor fewer of them made.
+TEST(RowStripesTest, HelpersStartedFromAThreadKeptOnOneCoreMayRunOnEveryCore)
+{
+	cpu_set_t cores;
+	ASSERT_EQ(sched_getaffinity(0, sizeof cores, &cores), 0);
+	if (CPU_COUNT(&cores) < 2)
+		GTEST_SKIP() << "one core: no helper";
+	MeetingStripes meeting;
+	size_t mostStripes = 0;
+	pid_t caller = 0;
+	std::thread([&] {
+		caller = kit::CurrentThreadId();
+		ASSERT_TRUE(kit::KeepThreadOnCore(caller, kit::CurrentCore()));
+		RowStripes& stripes = RowStripes::Shared();
+		mostStripes = stripes.MostStripes();
+		stripes.Run(0, 99, &MeetingStripes::Write, &meeting);
+	}).join();
+	EXPECT_EQ(mostStripes, std::min<size_t>(size_t(CPU_COUNT(&cores)), 4));
+	ASSERT_GE(meeting.arrived.load(), 2);
+	// The caller wrote one of the two, on its one core; a helper the other, free to go anywhere.
+	const int helper = meeting.threads[0].load() == caller ? 1 : 0;
+	EXPECT_EQ(meeting.threads[1 - helper].load(), caller);
+	EXPECT_NE(meeting.threads[helper].load(), caller);
+	EXPECT_EQ(meeting.coreCounts[1 - helper].load(), 1);
+	EXPECT_EQ(meeting.coreCounts[helper].load(), CPU_COUNT(&cores));
 }
 
 }  // namespace
