@@ -37,6 +37,7 @@ public:
 
 	std::vector<int32> fInputCores;
 	std::atomic<int> fStartedLooperCores{-1};
+	std::atomic<BLooper*> fStartedLooper{nullptr};
 };
 
 // Reports to its window how many cores its thread may run on.
@@ -60,6 +61,7 @@ public:
 void CoreNotingWindow::StartLooper()
 {
 	auto* looper = new CoreCountingLooper(this);
+	fStartedLooper = looper;
 	looper->Run();
 	looper->PostMessage(kReport);
 }
@@ -105,6 +107,8 @@ TEST(WindowInputCoreTest, AWindowHandlesInputOnTheCoreOfTheThreadThatHandedItOve
 	const std::vector<int32> expected = {cores.front(), cores.back(), cores.front(), cores.front()};
 	EXPECT_EQ(window->fInputCores, expected);
 	EXPECT_EQ(window->fStartedLooperCores.load(), int(cores.size()));
+	// Its loop has ended; it goes with the test, once its window is gone.
+	std::unique_ptr<BLooper> started(window->fStartedLooper.load());
 	EXPECT_TRUE(runner.Quit());
 }
 
