@@ -204,8 +204,7 @@ void BLooper::FollowCallersCore()
 {
 	const int32 core = kit::CurrentCore();
 	std::lock_guard<std::mutex> lock(fCoreLock);
-	if (core < 0 || fSystemThread == 0 || core == fFollowedCore
-		|| fSystemThread == kit::CurrentThreadId())
+	if (core < 0 || fSystemThread == 0 || core == fFollowedCore || IsOnLooperThread())
 		return;
 	fFollowedCore = kit::KeepThreadOnCore(fSystemThread, core) ? core : -1;
 }

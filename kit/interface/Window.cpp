@@ -284,8 +284,8 @@ void BWindow::DrawFrame()
 }
 
 // On the display's thread, under the compositor's lock: posted, handled on the window's own.
-// On the display's thread, which goes back to waiting for input once it has handed this over:
-// the window's thread is woken on its core, and the frame it draws wakes the display there too.
+// The display's thread goes back to waiting once it has handed this over, so the window's
+// thread is woken on its core, and the frame it draws wakes the display there too.
 void BWindow::TakeMouse(const kit::MouseInput& input)
 {
 	FollowCallersCore();

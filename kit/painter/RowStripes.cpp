@@ -9,7 +9,6 @@
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
-#include <unistd.h>
 
 #include <ThreadCores.h>
 
@@ -23,13 +22,11 @@ constexpr size_t kMostHelpers = 3;
 // way of a process that runs under a cap on its address space.
 constexpr size_t kHelperStackBytes = 256 * 1024;
 
-// The cores this process may run on, which a container or taskset may keep below the machine's:
-// those of its main thread, as the first user may be a window's thread kept on one core.
+// The process's cores, not the caller's: the first user may be a window's thread kept on one.
 size_t UsableCores()
 {
-	cpu_set_t cores;
-	if (sched_getaffinity(getpid(), sizeof cores, &cores) == 0)
-		return size_t(CPU_COUNT(&cores));
+	if (const int32 cores = ProcessCoreCount(); cores > 0)
+		return size_t(cores);
 	return std::thread::hardware_concurrency();
 }
 

@@ -36,6 +36,12 @@ bool ProcessCores(cpu_set_t* cores)
 
 }  // namespace
 
+int32 ProcessCoreCount()
+{
+	cpu_set_t cores;
+	return ProcessCores(&cores) ? CPU_COUNT(&cores) : 0;
+}
+
 void RunOnProcessCores()
 {
 	cpu_set_t cores;

@@ -22,6 +22,10 @@ pid_t CurrentThreadId();
 // the system refuses (the core is not the process's to use, the thread is gone).
 bool KeepThreadOnCore(pid_t thread, int32 core);
 
+// How many cores the process's main thread may run on (a container or taskset may keep them
+// below the machine's); 0 where the system cannot say.
+int32 ProcessCoreCount();
+
 // Lets the calling thread run on every core the process's main thread may: a thread started by
 // one kept on a single core would otherwise be kept there too.
 void RunOnProcessCores();
