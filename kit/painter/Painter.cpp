@@ -110,10 +110,18 @@ void Painter::Fill(const PixelRect& area, rgb_color color)
 void Painter::Finish()
 {
 	WritePending();
+	fWroteThisFrame = false;
 }
 
+const PendingFills* Painter::HeldFrame() const
+{
+	return fWroteThisFrame ? nullptr : &fPending;
+}
+
+// Everything that writes the surface before the frame's end comes through here first.
 void Painter::WritePending()
 {
+	fWroteThisFrame = true;
 	fPending.WriteInto(fSurface);
 	if (tHoldingBitmaps == this)
 		tHoldingBitmaps = nullptr;

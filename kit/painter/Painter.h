@@ -48,6 +48,9 @@ public:
 	// Fills the surface's pixels in area (not moved by the origin).
 	void Fill(const PixelRect& area, rgb_color color);
 	void Finish();
+	// What the frame drawn since the last Finish holds back, where none of it has been written
+	// yet, so that its pixels are all there; else null.
+	const PendingFills* HeldFrame() const;
 	void FillRect(double left, double top, double right, double bottom, const Paint& paint);
 	void StrokeRect(double left, double top, double right, double bottom, double penSize,
 		const Paint& paint);
@@ -89,6 +92,8 @@ private:
 	double fOriginY = 0;
 	const void* fOwner = nullptr;
 	PendingFills fPending;
+	// Whether the surface was written since the last Finish.
+	bool fWroteThisFrame = false;
 	std::unique_ptr<CairoBackend> fCairo;
 	const uint32* fCairoPixels = nullptr;  // where fCairo draws
 };

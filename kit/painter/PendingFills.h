@@ -41,6 +41,8 @@ public:
 	void WriteInto(Surface& surface);
 
 private:
+	friend class FramePlan;
+
 	// A solid fill of area in value, unless it is one of the others.
 	struct Fill {
 		PixelRect area;
