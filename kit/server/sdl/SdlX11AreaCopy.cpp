@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <SdlX11Pixels.h>
 
 namespace kit {
 
@@ -16,34 +17,6 @@ namespace {
 // A button's look is a few thousand pixels; past this the shared-memory put of the whole
 // screen costs less than sending a copy through the socket.
 constexpr int64 kLargestCopy = 64 * 1024;
-
-bool HasScreenPixels(::Display* display, const XWindowAttributes& attributes)
-{
-	const Visual* visual = attributes.visual;
-	if ((attributes.depth != 24 && attributes.depth != 32) || visual == nullptr
-		|| visual->red_mask != 0xff0000 || visual->green_mask != 0xff00
-		|| visual->blue_mask != 0xff)
-		return false;
-	int count = 0;
-	XPixmapFormatValues* formats = XListPixmapFormats(display, &count);
-	bool thirtyTwoBits = false;
-	for (int index = 0; index < count; index++) {
-		if (formats[index].depth == attributes.depth)
-			thirtyTwoBits = formats[index].bits_per_pixel == 32;
-	}
-	if (formats != nullptr)
-		XFree(formats);
-	return thirtyTwoBits;
-}
-
-// The order of a pixel's bytes in this machine's memory, which is the copy's.
-int HostByteOrder()
-{
-	const uint32 probe = 1;
-	uint8 first = 0;
-	std::memcpy(&first, &probe, 1);
-	return first == 1 ? LSBFirst : MSBFirst;
-}
 
 }  // namespace
 
@@ -101,22 +74,9 @@ bool SdlX11AreaCopy::Send(const Surface& screen, const PixelRect& area)
 		std::memcpy(fCopy.data() + size_t(y - sent.top) * sent.Width(), screen.Row(y) + sent.left,
 			size_t(sent.Width()) * 4);
 	}
-	XImage image = {};
-	image.width = sent.Width();
-	image.height = sent.Height();
-	image.format = ZPixmap;
-	image.data = reinterpret_cast<char*>(fCopy.data());
-	image.byte_order = HostByteOrder();
-	image.bitmap_unit = 32;
-	image.bitmap_bit_order = image.byte_order;
-	image.bitmap_pad = 32;
-	image.depth = fX->depth;
-	image.bytes_per_line = sent.Width() * 4;
-	image.bits_per_pixel = 32;
-	image.red_mask = fX->visual->red_mask;
-	image.green_mask = fX->visual->green_mask;
-	image.blue_mask = fX->visual->blue_mask;
-	if (XInitImage(&image) == 0)
+	XImage image;
+	if (!BorrowScreenPixels(&image, fCopy.data(), sent.Width(), sent.Height(), fX->depth,
+			*fX->visual))
 		return false;
 	XPutImage(fX->display, fX->window, fX->gc, &image, 0, 0, sent.left, sent.top, sent.Width(),
 		sent.Height());
