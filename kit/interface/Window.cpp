@@ -256,6 +256,7 @@ void BWindow::DrawFrame()
 		std::swap(dirty, fDirty);
 	}
 	kit::PixelRect area;
+	kit::Compositor* compositor = Compositor();
 	{
 		std::lock_guard<std::mutex> lock(fRecord->BufferLock());
 		if (!fPainter)
@@ -277,9 +278,13 @@ void BWindow::DrawFrame()
 		fDrawing = true;
 		fRoot->DrawTree(*fPainter, bounds, BPoint(0, 0));
 		fDrawing = false;
+		// Seen sooner where the window system draws it than where it waits for the pixels.
+		const kit::PendingFills* held = fPainter->HeldFrame();
+		if (held != nullptr && compositor != nullptr)
+			compositor->DrawAhead(fRecord.get(), *held, area);
 		fPainter->Finish();
 	}
-	if (kit::Compositor* compositor = Compositor())
+	if (compositor != nullptr)
 		compositor->FrameReady(fRecord.get(), area);
 }
 

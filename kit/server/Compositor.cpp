@@ -117,6 +117,12 @@ void Compositor::FrameReady(WindowRecord* window, const PixelRect& area)
 		fDisplay.ScreenChanged();
 }
 
+// Memory is lent only to the window shown as the screen, and taken back under the buffer's lock.
+bool Compositor::DrawAhead(WindowRecord* window, const PendingFills& frame, const PixelRect& area)
+{
+	return window->Buffer().pixels.IsLent() && fDisplay.DrawAhead(frame, area);
+}
+
 // The frames at hand are shown at once in the new mode; each window's next follows.
 void Compositor::ModeChanged()
 {

@@ -34,6 +34,10 @@ public:
 	// The window has finished a frame in its buffer, drawn again in area (its own pixels):
 	// compose the screen and present it.
 	void FrameReady(WindowRecord* window, const PixelRect& area);
+	// With the window's buffer locked, before the frame held back in frame is written into it:
+	// where the buffer is the display's memory, the display may draw the frame itself first
+	// (Display::DrawAhead). FrameReady follows as for any frame.
+	bool DrawAhead(WindowRecord* window, const PendingFills& frame, const PixelRect& area);
 
 	void ModeChanged() override;
 	void MouseArrived(uint32 what, BPoint where, int32 buttons, int32 clicks) override;

@@ -10,6 +10,8 @@
 
 namespace kit {
 
+class PendingFills;
+
 // From here on the process ends with the application: a display closed from now on leaves what
 // the window system takes down by itself when the process is gone, its window and connection.
 void LeaveDisplaysToTheSystem();
@@ -63,6 +65,18 @@ public:
 		(void)width;
 		(void)height;
 		return nullptr;
+	}
+
+	// From the thread of the window that holds its pixels in the display's lent memory, with that
+	// window's buffer locked, before the frame held back in frame is written there: the window
+	// system is given the frame to draw itself, so that it may be seen before its pixels are
+	// written. The frame is still written and handed in as any other, in area; the display need
+	// not send those pixels again. False, having sent nothing, where it does not draw so.
+	virtual bool DrawAhead(const PendingFills& frame, const PixelRect& area)
+	{
+		(void)frame;
+		(void)area;
+		return false;
 	}
 
 	// How many windows are shown on it.

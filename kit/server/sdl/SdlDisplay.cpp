@@ -112,6 +112,7 @@ bool SdlDisplay::ListMonitors(std::vector<MonitorInfo>* monitors, std::string* f
 // The presenter of a display left to the window system, held where a leak checker looks for
 // what is still in use.
 SdlPresenter* gLeftPresenter = nullptr;
+SdlX11FrameAhead* gLeftFrameAhead = nullptr;
 
 SdlDisplay::SdlDisplay(SDL_Window* window, unsigned long x11Output,
 	std::unique_ptr<SdlPresenter> presenter, std::unique_ptr<QuitSignals> signals)
@@ -128,6 +129,8 @@ SdlDisplay::SdlDisplay(SDL_Window* window, unsigned long x11Output,
 	fExposed = driver == nullptr || std::strcmp(driver, "x11") != 0;
 	ReadMode();
 	OfferScreenMemory();
+	fAhead = SdlX11FrameAhead::Open(fWindow);
+	fDrawsAhead = fAhead != nullptr;
 }
 
 SdlDisplay::~SdlDisplay()
@@ -137,9 +140,12 @@ SdlDisplay::~SdlDisplay()
 		// Each of SDL's steps down waits for the window system, which does them all itself
 		// when the connection closes.
 		gLeftPresenter = fPresenter.release();
+		gLeftFrameAhead = fAhead.release();
 		StopWatchingTheDisplay();
 		return;
 	}
+	// Its graphics context is the window's.
+	fAhead.reset();
 	fPresenter.reset();
 	SDL_DestroyWindow(fWindow);
 	StopSdlVideo();
@@ -148,6 +154,8 @@ SdlDisplay::~SdlDisplay()
 void SdlDisplay::WaitForEvents(int32 timeoutMs)
 {
 	fEvents.Wait(WaitTime(timeoutMs));
+	// Before the input that came meanwhile: the frame is what the user waits for.
+	SendPlan();
 	SDL_Event event;
 	while (SDL_PollEvent(&event) == 1)
 		HandleEvent(event);
@@ -249,6 +257,36 @@ uint32* SdlDisplay::LendScreenMemory(int32 width, int32 height)
 	if (width != fLendableWidth || height != fLendableHeight)
 		return nullptr;
 	return fLendable;
+}
+
+// Laid out here, on the window's thread, as the frame's pixels are written only after this.
+bool SdlDisplay::DrawAhead(const PendingFills& frame, const PixelRect& area)
+{
+	if (!fDrawsAhead.load())
+		return false;
+	{
+		std::lock_guard<std::mutex> lock(fPlanLock);
+		if (fPlanWaiting || !fPlan.LayOut(frame) || !SdlX11FrameAhead::Reaches(fPlan))
+			return false;
+		fPlanWaiting = true;
+	}
+	{
+		std::lock_guard<std::mutex> lock(fChangeLock);
+		fDrawnAhead = fDrawnAhead.Union(area);
+	}
+	Wake();
+	return true;
+}
+
+void SdlDisplay::SendPlan()
+{
+	if (!fAhead)
+		return;
+	std::lock_guard<std::mutex> lock(fPlanLock);
+	if (!fPlanWaiting)
+		return;
+	fAhead->Send(fPlan);
+	fPlanWaiting = false;
 }
 
 void SdlDisplay::OfferScreenMemory()
@@ -376,13 +414,22 @@ void SdlDisplay::ShowScreen()
 		return;
 	bool whole = fNeedsShow;
 	PixelRect area;
+	PixelRect drawnAhead;
 	{
 		std::lock_guard<std::mutex> lock(fChangeLock);
 		whole = whole || fChangedWhole;
 		area = fChangedArea;
+		drawnAhead = fDrawnAhead;
 		fChangedWhole = false;
 		fChangedArea = PixelRect{};
+		fDrawnAhead = PixelRect{};
 	}
+	// Every frame drawn ahead in what changed is sent by now, before anything is put over it.
+	SendPlan();
+	const bool shownAlready = !whole && fShownAFrame && !area.IsEmpty() && drawnAhead.Contains(area);
+	// On the screen once traced as shown, as a frame put is.
+	if (shownAlready)
+		fAhead->Finish();
 	// Uploaded again on an expose or resize as well: a window's surface does not outlive a
 	// resize. Shown under the screen's lock: a window may be drawing in the very memory the
 	// window system reads.
@@ -390,6 +437,8 @@ void SdlDisplay::ShowScreen()
 	bool sentACopy = false;
 	ReadScreen([&](const Surface* screen) {
 		blank = screen == nullptr;
+		if (shownAlready)
+			return;
 		if (blank && !fShownAFrame)
 			return;
 		const bool all = whole || !fShownAFrame;

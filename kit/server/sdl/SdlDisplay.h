@@ -15,6 +15,7 @@
 #include <SdlEventWait.h>
 #include <SdlPointerHider.h>
 #include <SdlPresenter.h>
+#include <SdlX11FrameAhead.h>
 #include <QuitSignals.h>
 
 struct SDL_Window;
@@ -48,6 +49,7 @@ public:
 	void TitleChanged(const std::string& title) override;
 	void SetIcon(const Surface& icon) override;
 	uint32* LendScreenMemory(int32 width, int32 height) override;
+	bool DrawAhead(const PendingFills& frame, const PixelRect& area) override;
 
 private:
 	SdlDisplay(SDL_Window* window, unsigned long x11Output,
@@ -60,6 +62,8 @@ private:
 	void HandleKey(const SDL_Event& event);
 	void ReadMode();
 	void ShowScreen();
+	// Sends the frame laid out to be drawn ahead, if one waits.
+	void SendPlan();
 	void OfferScreenMemory();
 	void WithdrawScreenMemory();
 	void ApplyTitle();
@@ -79,6 +83,15 @@ private:
 	std::mutex fChangeLock;
 	bool fChangedWhole = false;  // guarded by fChangeLock
 	PixelRect fChangedArea;  // guarded by fChangeLock
+	// Where the window system was given frames to draw itself since the screen was last shown.
+	PixelRect fDrawnAhead;  // guarded by fChangeLock
+	// Null where frames are not drawn so (SdlX11FrameAhead); main thread only.
+	std::unique_ptr<SdlX11FrameAhead> fAhead;
+	// A frame laid out on its window's thread, waiting to be sent on the main thread.
+	std::mutex fPlanLock;
+	FramePlan fPlan;  // guarded by fPlanLock
+	bool fPlanWaiting = false;  // guarded by fPlanLock
+	std::atomic<bool> fDrawsAhead{false};
 	std::mutex fTitleLock;  // the title and the icon
 	std::string fTitle;  // guarded by fTitleLock
 	std::atomic<bool> fTitleChanged{false};

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <FramePlan.h>
+
+struct SDL_Window;
+
+namespace kit {
+
+// Has the X server draw a frame of solid fills and shapes itself (FramePlan): a few requests,
+// sent while the frame's pixels are still being written into the window's memory, where a
+// field or a grating takes longer to be written and put whole than to be drawn by the server.
+// Through SDL's connection, so that it lands in turn with what is put. Only for a window of 24
+// or 32 bits whose pixels are those of the screen (XRGB8888); main thread only.
+class SdlX11FrameAhead {
+public:
+	// Null where the window is no such X11 window.
+	static std::unique_ptr<SdlX11FrameAhead> Open(SDL_Window* window);
+	~SdlX11FrameAhead();
+	SdlX11FrameAhead(const SdlX11FrameAhead&) = delete;
+	SdlX11FrameAhead& operator=(const SdlX11FrameAhead&) = delete;
+
+	// Whether every pixel of the plan is one an X request can name; from any thread.
+	static bool Reaches(const FramePlan& plan);
+	// Sends the plan's requests.
+	void Send(const FramePlan& plan);
+	// Returns once the server has drawn what was sent.
+	void Finish();
+
+private:
+	struct Connection;
+	explicit SdlX11FrameAhead(std::unique_ptr<Connection> connection);
+
+	void SendPieces(const FramePlan& plan);
+	void SendPatterns(const FramePlan& plan);
+	void SendShapes(const FramePlan& plan);
+
+	std::unique_ptr<Connection> fX;
+};
+
+}  // namespace kit
