@@ -40,6 +40,7 @@ struct SdlX11FrameAhead::Connection {
 	// The pieces of each colour, sent in one request a colour.
 	std::vector<std::pair<uint32, std::vector<XRectangle>>> byColour;
 	std::vector<XRectangle> rectangles;
+	std::vector<XPoint> points;
 };
 
 std::unique_ptr<SdlX11FrameAhead> SdlX11FrameAhead::Open(SDL_Window* window)
@@ -148,16 +149,30 @@ void SdlX11FrameAhead::SendPatterns(const FramePlan& plan)
 	}
 }
 
-// Over the pieces, one after another as drawn.
+// Over the pieces, one after another as drawn. An outline is mostly single pixels, which the
+// server draws as points in about a third of the time it takes for rectangles.
 void SdlX11FrameAhead::SendShapes(const FramePlan& plan)
 {
+	auto& rectangles = fX->rectangles;
+	auto& points = fX->points;
 	for (const FramePlan::Shape& shape : plan.Shapes()) {
-		auto& rectangles = fX->rectangles;
 		rectangles.clear();
-		for (const PixelSpan& span : *shape.spans)
-			rectangles.push_back(RectangleOf(PixelRect{span.left, span.y, span.right, span.y}));
+		points.clear();
+		for (const PixelSpan& span : *shape.spans) {
+			if (span.left == span.right)
+				points.push_back(XPoint{short(span.left), short(span.y)});
+			else
+				rectangles.push_back(RectangleOf(PixelRect{span.left, span.y, span.right, span.y}));
+		}
 		XSetForeground(fX->display, fX->gc, PixelOf(shape.value));
-		XFillRectangles(fX->display, fX->window, fX->gc, rectangles.data(), int(rectangles.size()));
+		if (!points.empty()) {
+			XDrawPoints(fX->display, fX->window, fX->gc, points.data(), int(points.size()),
+				CoordModeOrigin);
+		}
+		if (!rectangles.empty()) {
+			XFillRectangles(fX->display, fX->window, fX->gc, rectangles.data(),
+				int(rectangles.size()));
+		}
 	}
 }
 
