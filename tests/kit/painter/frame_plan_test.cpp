@@ -4,6 +4,7 @@
 // the frame does not touch; a frame with anything it cannot say is not laid out at all.
 
 #include <FramePlan.h>
+#include <Painter.h>
 #include <PendingFills.h>
 
 #include <gtest/gtest.h>
@@ -246,6 +247,62 @@ TEST(FramePlanTest, FramesWithWhatAWindowSystemCannotDrawAreNotLaidOut)
 		c.draw(fills);
 		FramePlan plan;
 		EXPECT_FALSE(plan.LayOut(fills));
+	}
+}
+
+// What the painter holds back is a whole frame only while nothing of it has been written: a
+// plan made from it then has all of the frame's pixels.
+TEST(FramePlanTest, APainterHoldsAFrameOnlyWhileNoneOfItIsWritten)
+{
+	const kit::Paint white{{255, 255, 255, 255}, {0, 0, 0, 255}, B_SOLID_HIGH};
+	struct Case {
+		std::string name;
+		std::function<void(kit::Painter&)> draw;
+		bool held;
+	};
+	const Case cases[] = {
+		{"fills, lines and a circle",
+			[&](kit::Painter& p) {
+				p.Fill(kWhole, {0, 0, 0, 255});
+				p.StrokeLine(10, 0, 10, kHeight - 1, 1, white);
+				p.FillRect(2, 3, 20, 4, white);
+				p.StrokeEllipse(5, 5, 40, 40, 1, white);
+			},
+			true},
+		{"a single pixel among fills, written at once",
+			[&](kit::Painter& p) {
+				p.Fill(kWhole, {0, 0, 0, 255});
+				p.FillRect(7, 7, 7, 7, white);
+			},
+			false},
+		{"a slanted line, which cairo draws",
+			[&](kit::Painter& p) {
+				p.Fill(kWhole, {0, 0, 0, 255});
+				p.StrokeLine(0, 0, 30, 20, 1, white);
+			},
+			false},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		Surface planned = SurfaceBefore();
+		Surface painted = SurfaceBefore();
+		kit::Painter painter(painted);
+		c.draw(painter);
+		const PendingFills* held = painter.HeldFrame();
+		ASSERT_EQ(held != nullptr, c.held);
+		if (held != nullptr) {
+			FramePlan plan;
+			ASSERT_TRUE(plan.LayOut(*held));
+			DrawPlan(plan, planned);
+		}
+		painter.Finish();
+		if (held != nullptr) {
+			EXPECT_TRUE(planned.pixels == painted.pixels);
+		}
+		// A new frame starts held again.
+		c.draw(painter);
+		EXPECT_EQ(painter.HeldFrame() != nullptr, c.held);
+		painter.Finish();
 	}
 }
 
