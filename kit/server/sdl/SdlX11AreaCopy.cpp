@@ -6,8 +6,6 @@
 
 #include <cstring>
 
-#include <SDL.h>
-#include <SDL_syswm.h>
 #include <SdlX11Pixels.h>
 
 namespace kit {
@@ -20,44 +18,20 @@ constexpr int64 kLargestCopy = 64 * 1024;
 
 }  // namespace
 
-struct SdlX11AreaCopy::Connection {
-	::Display* display = nullptr;
-	Window window = 0;
-	GC gc = nullptr;
-	Visual* visual = nullptr;
-	int depth = 0;
-};
-
 std::unique_ptr<SdlX11AreaCopy> SdlX11AreaCopy::Open(SDL_Window* window)
 {
-	SDL_SysWMinfo info;
-	SDL_VERSION(&info.version);
-	if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
-		return nullptr;
-	auto x = std::make_unique<Connection>();
-	x->display = info.info.x11.display;
-	x->window = info.info.x11.window;
-	XWindowAttributes attributes;
-	if (XGetWindowAttributes(x->display, x->window, &attributes) == 0
-		|| !HasScreenPixels(x->display, attributes))
-		return nullptr;
-	x->visual = attributes.visual;
-	x->depth = attributes.depth;
-	x->gc = XCreateGC(x->display, x->window, 0, nullptr);
-	if (x->gc == nullptr)
+	std::unique_ptr<X11ScreenWindow> x = X11ScreenWindow::Open(window);
+	if (!x)
 		return nullptr;
 	return std::unique_ptr<SdlX11AreaCopy>(new SdlX11AreaCopy(std::move(x)));
 }
 
-SdlX11AreaCopy::SdlX11AreaCopy(std::unique_ptr<Connection> connection)
-	: fX(std::move(connection))
+SdlX11AreaCopy::SdlX11AreaCopy(std::unique_ptr<X11ScreenWindow> window)
+	: fX(std::move(window))
 {
 }
 
-SdlX11AreaCopy::~SdlX11AreaCopy()
-{
-	XFreeGC(fX->display, fX->gc);
-}
+SdlX11AreaCopy::~SdlX11AreaCopy() = default;
 
 bool SdlX11AreaCopy::Takes(const PixelRect& area) const
 {

@@ -10,6 +10,8 @@ struct SDL_Window;
 
 namespace kit {
 
+struct X11ScreenWindow;
+
 // Sends a small area of the screen to an X11 window as a copy (XPutImage), so that the memory
 // it came from may change again as soon as the request is written, while the server is still
 // busy: a button's new look need not hold the screen until the server has put it. Only for a
@@ -32,10 +34,9 @@ public:
 	void Finish();
 
 private:
-	struct Connection;
-	explicit SdlX11AreaCopy(std::unique_ptr<Connection> connection);
+	explicit SdlX11AreaCopy(std::unique_ptr<X11ScreenWindow> window);
 
-	std::unique_ptr<Connection> fX;
+	std::unique_ptr<X11ScreenWindow> fX;
 	std::vector<uint32> fCopy;
 };
 

@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <limits>
 
-#include <SDL.h>
-#include <SDL_syswm.h>
 #include <SdlX11Pixels.h>
 
 namespace kit {
@@ -31,12 +29,8 @@ unsigned long PixelOf(uint32 value)
 
 }  // namespace
 
-struct SdlX11FrameAhead::Connection {
-	::Display* display = nullptr;
-	Window window = 0;
-	GC gc = nullptr;
-	Visual visual = {};
-	int depth = 0;
+// Kept from frame to frame, so that a frame allocates little.
+struct SdlX11FrameAhead::Requests {
 	// The pieces of each colour, sent in one request a colour.
 	std::vector<std::pair<uint32, std::vector<XRectangle>>> byColour;
 	std::vector<XRectangle> rectangles;
@@ -45,34 +39,19 @@ struct SdlX11FrameAhead::Connection {
 
 std::unique_ptr<SdlX11FrameAhead> SdlX11FrameAhead::Open(SDL_Window* window)
 {
-	SDL_SysWMinfo info;
-	SDL_VERSION(&info.version);
-	if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
-		return nullptr;
-	XWindowAttributes attributes;
-	if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) == 0
-		|| !HasScreenPixels(info.info.x11.display, attributes))
-		return nullptr;
-	auto x = std::make_unique<Connection>();
-	x->display = info.info.x11.display;
-	x->window = info.info.x11.window;
-	x->visual = *attributes.visual;
-	x->depth = attributes.depth;
-	x->gc = XCreateGC(x->display, x->window, 0, nullptr);
-	if (x->gc == nullptr)
+	std::unique_ptr<X11ScreenWindow> x = X11ScreenWindow::Open(window);
+	if (!x)
 		return nullptr;
 	return std::unique_ptr<SdlX11FrameAhead>(new SdlX11FrameAhead(std::move(x)));
 }
 
-SdlX11FrameAhead::SdlX11FrameAhead(std::unique_ptr<Connection> connection)
-	: fX(std::move(connection))
+SdlX11FrameAhead::SdlX11FrameAhead(std::unique_ptr<X11ScreenWindow> window)
+	: fX(std::move(window)),
+	  fRequests(std::make_unique<Requests>())
 {
 }
 
-SdlX11FrameAhead::~SdlX11FrameAhead()
-{
-	XFreeGC(fX->display, fX->gc);
-}
+SdlX11FrameAhead::~SdlX11FrameAhead() = default;
 
 bool SdlX11FrameAhead::Reaches(const FramePlan& plan)
 {
@@ -101,7 +80,7 @@ void SdlX11FrameAhead::Send(const FramePlan& plan)
 // The pieces share no pixel, so those of one colour go together, whatever their order.
 void SdlX11FrameAhead::SendPieces(const FramePlan& plan)
 {
-	auto& byColour = fX->byColour;
+	auto& byColour = fRequests->byColour;
 	byColour.clear();
 	for (const FramePlan::Piece& piece : plan.Pieces()) {
 		if (piece.pattern != FramePlan::kNoPattern)
@@ -129,7 +108,7 @@ void SdlX11FrameAhead::SendPatterns(const FramePlan& plan)
 		}
 		XImage row;
 		if (width == 0 || !BorrowScreenPixels(&row, plan.Pattern(pattern), width, 1, fX->depth,
-				fX->visual))
+				*fX->visual))
 			continue;
 		const Pixmap tile = XCreatePixmap(fX->display, fX->window, unsigned(width), 1,
 			unsigned(fX->depth));
@@ -153,8 +132,8 @@ void SdlX11FrameAhead::SendPatterns(const FramePlan& plan)
 // server draws as points in about a third of the time it takes for rectangles.
 void SdlX11FrameAhead::SendShapes(const FramePlan& plan)
 {
-	auto& rectangles = fX->rectangles;
-	auto& points = fX->points;
+	auto& rectangles = fRequests->rectangles;
+	auto& points = fRequests->points;
 	for (const FramePlan::Shape& shape : plan.Shapes()) {
 		rectangles.clear();
 		points.clear();

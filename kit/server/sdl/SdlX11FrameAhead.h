@@ -10,6 +10,8 @@ struct SDL_Window;
 
 namespace kit {
 
+struct X11ScreenWindow;
+
 // Has the X server draw a frame of solid fills and shapes itself (FramePlan): a few requests,
 // sent while the frame's pixels are still being written into the window's memory, where a
 // field or a grating takes longer to be written and put whole than to be drawn by the server.
@@ -31,14 +33,15 @@ public:
 	void Finish();
 
 private:
-	struct Connection;
-	explicit SdlX11FrameAhead(std::unique_ptr<Connection> connection);
+	struct Requests;
+	explicit SdlX11FrameAhead(std::unique_ptr<X11ScreenWindow> window);
 
 	void SendPieces(const FramePlan& plan);
 	void SendPatterns(const FramePlan& plan);
 	void SendShapes(const FramePlan& plan);
 
-	std::unique_ptr<Connection> fX;
+	std::unique_ptr<X11ScreenWindow> fX;
+	std::unique_ptr<Requests> fRequests;
 };
 
 }  // namespace kit

@@ -3,6 +3,9 @@
 
 #include <cstring>
 
+#include <SDL.h>
+#include <SDL_syswm.h>
+
 namespace kit {
 
 namespace {
@@ -15,8 +18,6 @@ int HostByteOrder()
 	std::memcpy(&first, &probe, 1);
 	return first == 1 ? LSBFirst : MSBFirst;
 }
-
-}  // namespace
 
 bool HasScreenPixels(::Display* display, const XWindowAttributes& attributes)
 {
@@ -35,6 +36,35 @@ bool HasScreenPixels(::Display* display, const XWindowAttributes& attributes)
 	if (formats != nullptr)
 		XFree(formats);
 	return thirtyTwoBits;
+}
+
+}  // namespace
+
+std::unique_ptr<X11ScreenWindow> X11ScreenWindow::Open(SDL_Window* window)
+{
+	SDL_SysWMinfo info;
+	SDL_VERSION(&info.version);
+	if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+		return nullptr;
+	XWindowAttributes attributes;
+	if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) == 0
+		|| !HasScreenPixels(info.info.x11.display, attributes))
+		return nullptr;
+	auto x = std::make_unique<X11ScreenWindow>();
+	x->display = info.info.x11.display;
+	x->window = info.info.x11.window;
+	x->visual = attributes.visual;
+	x->depth = attributes.depth;
+	x->gc = XCreateGC(x->display, x->window, 0, nullptr);
+	if (x->gc == nullptr)
+		return nullptr;
+	return x;
+}
+
+X11ScreenWindow::~X11ScreenWindow()
+{
+	if (gc != nullptr)
+		XFreeGC(display, gc);
 }
 
 bool BorrowScreenPixels(XImage* image, const uint32* pixels, int32 width, int32 height, int depth,
