@@ -26,7 +26,6 @@ bool FramePlan::LayOut(const PendingFills& frame)
 	fShapes.clear();
 	fPatternPixels.clear();
 	fPatterns.clear();
-	fPatternWidths.clear();
 	if (!CollectFills(frame))
 		return false;
 	CollectEdges(frame);
@@ -166,12 +165,11 @@ void FramePlan::LayRow(int32 left, int32 top, int32 bottom)
 int32 FramePlan::PatternOf(const uint32* pixels, int32 width)
 {
 	for (int32 pattern = 0; pattern < CountPatterns(); pattern++) {
-		if (fPatternWidths[size_t(pattern)] == width
+		if (PatternWidth(pattern) == width
 			&& std::memcmp(Pattern(pattern), pixels, size_t(width) * 4) == 0)
 			return pattern;
 	}
-	fPatterns.push_back(fPatternPixels.size());
-	fPatternWidths.push_back(width);
+	fPatterns.push_back(PatternRun{fPatternPixels.size(), width});
 	fPatternPixels.insert(fPatternPixels.end(), pixels, pixels + width);
 	return CountPatterns() - 1;
 }

@@ -41,10 +41,18 @@ public:
 	const std::vector<Shape>& Shapes() const { return fShapes; }
 	// A row of pixels that pieces repeat, as wide as they are. Pieces whose rows are the same
 	// share one.
-	const uint32* Pattern(int32 pattern) const { return fPatternPixels.data() + fPatterns[pattern]; }
+	const uint32* Pattern(int32 pattern) const
+	{
+		return fPatternPixels.data() + fPatterns[size_t(pattern)].start;
+	}
+	int32 PatternWidth(int32 pattern) const { return fPatterns[size_t(pattern)].width; }
 	int32 CountPatterns() const { return int32(fPatterns.size()); }
 
 private:
+	struct PatternRun {
+		size_t start;  // in fPatternPixels
+		int32 width;
+	};
 	struct Edge {
 		int32 row;
 		uint32 fill;
@@ -60,9 +68,8 @@ private:
 
 	std::vector<Piece> fPieces;
 	std::vector<Shape> fShapes;
-	std::vector<uint32> fPatternPixels;
-	std::vector<size_t> fPatterns;  // where each starts in fPatternPixels
-	std::vector<int32> fPatternWidths;
+	std::vector<uint32> fPatternPixels;  // the patterns one after another
+	std::vector<PatternRun> fPatterns;
 
 	// Working space, kept so that a frame allocates little.
 	std::vector<uint32> fSolids;  // the solid fills shown, in the order made

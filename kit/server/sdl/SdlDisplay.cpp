@@ -112,7 +112,6 @@ bool SdlDisplay::ListMonitors(std::vector<MonitorInfo>* monitors, std::string* f
 // The presenter of a display left to the window system, held where a leak checker looks for
 // what is still in use.
 SdlPresenter* gLeftPresenter = nullptr;
-SdlX11FrameAhead* gLeftFrameAhead = nullptr;
 
 SdlDisplay::SdlDisplay(SDL_Window* window, unsigned long x11Output,
 	std::unique_ptr<SdlPresenter> presenter, std::unique_ptr<QuitSignals> signals)
@@ -129,7 +128,7 @@ SdlDisplay::SdlDisplay(SDL_Window* window, unsigned long x11Output,
 	fExposed = driver == nullptr || std::strcmp(driver, "x11") != 0;
 	ReadMode();
 	OfferScreenMemory();
-	fAhead = SdlX11FrameAhead::Open(fWindow);
+	fAhead = fPresenter->FrameAhead();
 	fDrawsAhead = fAhead != nullptr;
 }
 
@@ -140,12 +139,9 @@ SdlDisplay::~SdlDisplay()
 		// Each of SDL's steps down waits for the window system, which does them all itself
 		// when the connection closes.
 		gLeftPresenter = fPresenter.release();
-		gLeftFrameAhead = fAhead.release();
 		StopWatchingTheDisplay();
 		return;
 	}
-	// Its graphics context is the window's.
-	fAhead.reset();
 	fPresenter.reset();
 	SDL_DestroyWindow(fWindow);
 	StopSdlVideo();

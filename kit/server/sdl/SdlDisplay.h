@@ -85,8 +85,8 @@ private:
 	PixelRect fChangedArea;  // guarded by fChangeLock
 	// Where the window system was given frames to draw itself since the screen was last shown.
 	PixelRect fDrawnAhead;  // guarded by fChangeLock
-	// Null where frames are not drawn so (SdlX11FrameAhead); main thread only.
-	std::unique_ptr<SdlX11FrameAhead> fAhead;
+	// The presenter's, null where frames are not drawn so; main thread only.
+	SdlX11FrameAhead* fAhead = nullptr;
 	// A frame laid out on its window's thread, waiting to be sent on the main thread.
 	std::mutex fPlanLock;
 	FramePlan fPlan;  // guarded by fPlanLock

@@ -12,6 +12,8 @@ struct SDL_Window;
 
 namespace kit {
 
+class SdlX11FrameAhead;
+
 // Puts the composed screen on the window 1:1: one screen pixel is one window pixel, never
 // scaled or filtered. Main thread only.
 class SdlPresenter {
@@ -67,6 +69,9 @@ public:
 	}
 	// Returns once what ShowCopy sent is on the screen.
 	virtual void FinishShowing() {}
+	// What has the window system draw frames of fills and shapes itself, where it can: under
+	// X11, on the window whose memory is lent (LendableMemory). Null elsewhere.
+	virtual SdlX11FrameAhead* FrameAhead() { return nullptr; }
 };
 
 }  // namespace kit

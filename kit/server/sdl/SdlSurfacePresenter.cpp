@@ -62,7 +62,11 @@ bool SdlSurfacePresenter::Open(std::string* failure)
 	// Nothing is shown before the program's first frame, which is on its way.
 	if (WindowSurface(failure) == nullptr)
 		return false;
-	fAreaCopy = SdlX11AreaCopy::Open(fWindow);
+	fX11 = X11ScreenWindow::Open(fWindow);
+	if (fX11) {
+		fAreaCopy = std::make_unique<SdlX11AreaCopy>(*fX11);
+		fFrameAhead = std::make_unique<SdlX11FrameAhead>(*fX11);
+	}
 	return true;
 }
 

@@ -5,6 +5,8 @@
 
 #include <SdlPresenter.h>
 #include <SdlX11AreaCopy.h>
+#include <SdlX11FrameAhead.h>
+#include <SdlX11Pixels.h>
 
 struct SDL_Surface;
 
@@ -30,6 +32,7 @@ public:
 	void Show(const PixelRect& area) override;
 	bool ShowCopy(const Surface& screen, const PixelRect& area) override;
 	void FinishShowing() override;
+	SdlX11FrameAhead* FrameAhead() override { return fFrameAhead.get(); }
 
 private:
 	// The window's surface at its current size; SDL makes a new one after a resize.
@@ -38,8 +41,10 @@ private:
 	SDL_Window* fWindow;
 	// The surface the last whole screen went to: an area alone may go only there.
 	SDL_Surface* fUploadedTo = nullptr;
-	// Under X11, where the window's pixels are the screen's.
+	// Under X11, where the window's pixels are the screen's; the window goes after both.
+	std::unique_ptr<X11ScreenWindow> fX11;
 	std::unique_ptr<SdlX11AreaCopy> fAreaCopy;
+	std::unique_ptr<SdlX11FrameAhead> fFrameAhead;
 };
 
 }  // namespace kit

@@ -18,21 +18,6 @@ constexpr int64 kLargestCopy = 64 * 1024;
 
 }  // namespace
 
-std::unique_ptr<SdlX11AreaCopy> SdlX11AreaCopy::Open(SDL_Window* window)
-{
-	std::unique_ptr<X11ScreenWindow> x = X11ScreenWindow::Open(window);
-	if (!x)
-		return nullptr;
-	return std::unique_ptr<SdlX11AreaCopy>(new SdlX11AreaCopy(std::move(x)));
-}
-
-SdlX11AreaCopy::SdlX11AreaCopy(std::unique_ptr<X11ScreenWindow> window)
-	: fX(std::move(window))
-{
-}
-
-SdlX11AreaCopy::~SdlX11AreaCopy() = default;
-
 bool SdlX11AreaCopy::Takes(const PixelRect& area) const
 {
 	return !area.IsEmpty() && int64(area.Width()) * area.Height() <= kLargestCopy;
@@ -49,18 +34,17 @@ bool SdlX11AreaCopy::Send(const Surface& screen, const PixelRect& area)
 			size_t(sent.Width()) * 4);
 	}
 	XImage image;
-	if (!BorrowScreenPixels(&image, fCopy.data(), sent.Width(), sent.Height(), fX->depth,
-			*fX->visual))
+	if (!fX.BorrowPixels(&image, fCopy.data(), sent.Width(), sent.Height()))
 		return false;
-	XPutImage(fX->display, fX->window, fX->gc, &image, 0, 0, sent.left, sent.top, sent.Width(),
+	XPutImage(fX.display, fX.window, fX.gc, &image, 0, 0, sent.left, sent.top, sent.Width(),
 		sent.Height());
-	XFlush(fX->display);
+	XFlush(fX.display);
 	return true;
 }
 
 void SdlX11AreaCopy::Finish()
 {
-	XSync(fX->display, False);
+	XSync(fX.display, False);
 }
 
 }  // namespace kit

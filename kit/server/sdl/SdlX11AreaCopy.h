@@ -1,12 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <memory>
 #include <vector>
 
 #include <Surface.h>
-
-struct SDL_Window;
 
 namespace kit {
 
@@ -15,12 +12,11 @@ struct X11ScreenWindow;
 // Sends a small area of the screen to an X11 window as a copy (XPutImage), so that the memory
 // it came from may change again as soon as the request is written, while the server is still
 // busy: a button's new look need not hold the screen until the server has put it. Only for a
-// window of 24 or 32 bits whose pixels are those of the screen (XRGB8888), main thread only.
+// window whose pixels are those of the screen (X11ScreenWindow), main thread only.
 class SdlX11AreaCopy {
 public:
-	// Null where the window is no such X11 window.
-	static std::unique_ptr<SdlX11AreaCopy> Open(SDL_Window* window);
-	~SdlX11AreaCopy();
+	// The window outlives it.
+	explicit SdlX11AreaCopy(const X11ScreenWindow& window) : fX(window) {}
 	SdlX11AreaCopy(const SdlX11AreaCopy&) = delete;
 	SdlX11AreaCopy& operator=(const SdlX11AreaCopy&) = delete;
 
@@ -34,9 +30,7 @@ public:
 	void Finish();
 
 private:
-	explicit SdlX11AreaCopy(std::unique_ptr<X11ScreenWindow> window);
-
-	std::unique_ptr<X11ScreenWindow> fX;
+	const X11ScreenWindow& fX;
 	std::vector<uint32> fCopy;
 };
 

@@ -37,16 +37,8 @@ struct SdlX11FrameAhead::Requests {
 	std::vector<XPoint> points;
 };
 
-std::unique_ptr<SdlX11FrameAhead> SdlX11FrameAhead::Open(SDL_Window* window)
-{
-	std::unique_ptr<X11ScreenWindow> x = X11ScreenWindow::Open(window);
-	if (!x)
-		return nullptr;
-	return std::unique_ptr<SdlX11FrameAhead>(new SdlX11FrameAhead(std::move(x)));
-}
-
-SdlX11FrameAhead::SdlX11FrameAhead(std::unique_ptr<X11ScreenWindow> window)
-	: fX(std::move(window)),
+SdlX11FrameAhead::SdlX11FrameAhead(const X11ScreenWindow& window)
+	: fX(window),
 	  fRequests(std::make_unique<Requests>())
 {
 }
@@ -74,7 +66,7 @@ void SdlX11FrameAhead::Send(const FramePlan& plan)
 	SendPieces(plan);
 	SendPatterns(plan);
 	SendShapes(plan);
-	XFlush(fX->display);
+	XFlush(fX.display);
 }
 
 // The pieces share no pixel, so those of one colour go together, whatever their order.
@@ -92,8 +84,8 @@ void SdlX11FrameAhead::SendPieces(const FramePlan& plan)
 		group->second.push_back(RectangleOf(piece.area));
 	}
 	for (auto& [value, rectangles] : byColour) {
-		XSetForeground(fX->display, fX->gc, PixelOf(value));
-		XFillRectangles(fX->display, fX->window, fX->gc, rectangles.data(), int(rectangles.size()));
+		XSetForeground(fX.display, fX.gc, PixelOf(value));
+		XFillRectangles(fX.display, fX.window, fX.gc, rectangles.data(), int(rectangles.size()));
 	}
 }
 
@@ -101,30 +93,25 @@ void SdlX11FrameAhead::SendPieces(const FramePlan& plan)
 void SdlX11FrameAhead::SendPatterns(const FramePlan& plan)
 {
 	for (int32 pattern = 0; pattern < plan.CountPatterns(); pattern++) {
-		int32 width = 0;
-		for (const FramePlan::Piece& piece : plan.Pieces()) {
-			if (piece.pattern == pattern)
-				width = piece.area.Width();
-		}
+		const int32 width = plan.PatternWidth(pattern);
 		XImage row;
-		if (width == 0 || !BorrowScreenPixels(&row, plan.Pattern(pattern), width, 1, fX->depth,
-				*fX->visual))
+		if (!fX.BorrowPixels(&row, plan.Pattern(pattern), width, 1))
 			continue;
-		const Pixmap tile = XCreatePixmap(fX->display, fX->window, unsigned(width), 1,
-			unsigned(fX->depth));
-		XPutImage(fX->display, tile, fX->gc, &row, 0, 0, 0, 0, unsigned(width), 1);
-		XSetTile(fX->display, fX->gc, tile);
-		XSetFillStyle(fX->display, fX->gc, FillTiled);
+		const Pixmap tile = XCreatePixmap(fX.display, fX.window, unsigned(width), 1,
+			unsigned(fX.depth));
+		XPutImage(fX.display, tile, fX.gc, &row, 0, 0, 0, 0, unsigned(width), 1);
+		XSetTile(fX.display, fX.gc, tile);
+		XSetFillStyle(fX.display, fX.gc, FillTiled);
 		for (const FramePlan::Piece& piece : plan.Pieces()) {
 			if (piece.pattern != pattern)
 				continue;
-			XSetTSOrigin(fX->display, fX->gc, piece.area.left, piece.area.top);
-			XFillRectangle(fX->display, fX->window, fX->gc, piece.area.left, piece.area.top,
+			XSetTSOrigin(fX.display, fX.gc, piece.area.left, piece.area.top);
+			XFillRectangle(fX.display, fX.window, fX.gc, piece.area.left, piece.area.top,
 				unsigned(piece.area.Width()), unsigned(piece.area.Height()));
 		}
-		XSetFillStyle(fX->display, fX->gc, FillSolid);
+		XSetFillStyle(fX.display, fX.gc, FillSolid);
 		// The server keeps the tile while the GC holds it.
-		XFreePixmap(fX->display, tile);
+		XFreePixmap(fX.display, tile);
 	}
 }
 
@@ -143,13 +130,13 @@ void SdlX11FrameAhead::SendShapes(const FramePlan& plan)
 			else
 				rectangles.push_back(RectangleOf(PixelRect{span.left, span.y, span.right, span.y}));
 		}
-		XSetForeground(fX->display, fX->gc, PixelOf(shape.value));
+		XSetForeground(fX.display, fX.gc, PixelOf(shape.value));
 		if (!points.empty()) {
-			XDrawPoints(fX->display, fX->window, fX->gc, points.data(), int(points.size()),
+			XDrawPoints(fX.display, fX.window, fX.gc, points.data(), int(points.size()),
 				CoordModeOrigin);
 		}
 		if (!rectangles.empty()) {
-			XFillRectangles(fX->display, fX->window, fX->gc, rectangles.data(),
+			XFillRectangles(fX.display, fX.window, fX.gc, rectangles.data(),
 				int(rectangles.size()));
 		}
 	}
@@ -157,7 +144,7 @@ void SdlX11FrameAhead::SendShapes(const FramePlan& plan)
 
 void SdlX11FrameAhead::Finish()
 {
-	XSync(fX->display, False);
+	XSync(fX.display, False);
 }
 
 }  // namespace kit

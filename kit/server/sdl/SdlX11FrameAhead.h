@@ -6,8 +6,6 @@
 
 #include <FramePlan.h>
 
-struct SDL_Window;
-
 namespace kit {
 
 struct X11ScreenWindow;
@@ -15,12 +13,12 @@ struct X11ScreenWindow;
 // Has the X server draw a frame of solid fills and shapes itself (FramePlan): a few requests,
 // sent while the frame's pixels are still being written into the window's memory, where a
 // field or a grating takes longer to be written and put whole than to be drawn by the server.
-// Through SDL's connection, so that it lands in turn with what is put. Only for a window of 24
-// or 32 bits whose pixels are those of the screen (XRGB8888); main thread only.
+// Through SDL's connection, so that it lands in turn with what is put. Only for a window whose
+// pixels are those of the screen (X11ScreenWindow); main thread only.
 class SdlX11FrameAhead {
 public:
-	// Null where the window is no such X11 window.
-	static std::unique_ptr<SdlX11FrameAhead> Open(SDL_Window* window);
+	// The window outlives it.
+	explicit SdlX11FrameAhead(const X11ScreenWindow& window);
 	~SdlX11FrameAhead();
 	SdlX11FrameAhead(const SdlX11FrameAhead&) = delete;
 	SdlX11FrameAhead& operator=(const SdlX11FrameAhead&) = delete;
@@ -34,13 +32,12 @@ public:
 
 private:
 	struct Requests;
-	explicit SdlX11FrameAhead(std::unique_ptr<X11ScreenWindow> window);
 
 	void SendPieces(const FramePlan& plan);
 	void SendPatterns(const FramePlan& plan);
 	void SendShapes(const FramePlan& plan);
 
-	std::unique_ptr<X11ScreenWindow> fX;
+	const X11ScreenWindow& fX;
 	std::unique_ptr<Requests> fRequests;
 };
 

@@ -67,8 +67,8 @@ X11ScreenWindow::~X11ScreenWindow()
 		XFreeGC(display, gc);
 }
 
-bool BorrowScreenPixels(XImage* image, const uint32* pixels, int32 width, int32 height, int depth,
-	const Visual& visual)
+bool X11ScreenWindow::BorrowPixels(XImage* image, const uint32* pixels, int32 width,
+	int32 height) const
 {
 	*image = XImage{};
 	image->width = width;
@@ -82,9 +82,9 @@ bool BorrowScreenPixels(XImage* image, const uint32* pixels, int32 width, int32 
 	image->depth = depth;
 	image->bytes_per_line = width * 4;
 	image->bits_per_pixel = 32;
-	image->red_mask = visual.red_mask;
-	image->green_mask = visual.green_mask;
-	image->blue_mask = visual.blue_mask;
+	image->red_mask = visual->red_mask;
+	image->green_mask = visual->green_mask;
+	image->blue_mask = visual->blue_mask;
 	return XInitImage(image) != 0;
 }
 

@@ -20,17 +20,16 @@ struct X11ScreenWindow {
 	static std::unique_ptr<X11ScreenWindow> Open(SDL_Window* window);
 	~X11ScreenWindow();
 
+	// An image of the window's depth over width x height pixels of the screen's layout, rows
+	// without padding; the image only borrows them and is never destroyed through Xlib. False
+	// where Xlib takes no such image.
+	bool BorrowPixels(XImage* image, const uint32* pixels, int32 width, int32 height) const;
+
 	::Display* display = nullptr;
 	Window window = 0;
 	GC gc = nullptr;
 	Visual* visual = nullptr;
 	int depth = 0;
 };
-
-// An image of the window's depth over width x height pixels of the screen's layout, rows
-// without padding; the image only borrows them and is never destroyed through Xlib. False where
-// Xlib takes no such image.
-bool BorrowScreenPixels(XImage* image, const uint32* pixels, int32 width, int32 height, int depth,
-	const Visual& visual);
 
 }  // namespace kit
