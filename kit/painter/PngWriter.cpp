@@ -69,7 +69,7 @@ status_t WritePNG(const Surface& surface, const char* path, bool withAlpha)
 		return B_BAD_VALUE;
 	std::FILE* file = std::fopen(path, "wb");
 	if (file == nullptr)
-		return B_IO_ERROR;
+		return errno == ENOMEM ? B_NO_MEMORY : B_IO_ERROR;
 	status_t status = Encode(surface, file, withAlpha);
 	int error = errno;
 	if (status == B_OK && std::fflush(file) != 0) {
@@ -81,9 +81,12 @@ status_t WritePNG(const Surface& surface, const char* path, bool withAlpha)
 		status = B_IO_ERROR;
 		error = errno;
 	}
-	if (status != B_OK)
-		errno = error;
-	return status;
+	if (status == B_OK)
+		return B_OK;
+	// zlib's working space is allocated on the first row written, so memory can run out
+	// after the file is open, too.
+	errno = error;
+	return error == ENOMEM ? B_NO_MEMORY : status;
 }
 
 }  // namespace

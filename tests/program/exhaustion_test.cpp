@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "CommandRun.h"
 #include "Sanitized.h"
+#include "TempFolder.h"
 #include "TextFiles.h"
 
 namespace {
@@ -57,6 +59,23 @@ TEST(ExhaustionTest, UnderAnAddressSpaceCapItEndsInOneLineOrGetsThrough)
 	std::printf("caps that ended in one line: %d, got through: %d\n", endedInOneLine, gotThrough);
 	EXPECT_GT(endedInOneLine, 0);
 	EXPECT_GT(gotThrough, 0);
+}
+
+// zlib's working space is allocated once the picture's file is open: memory that runs out
+// there ends the tool as it does anywhere else, not as a file that could not be written, and
+// nothing of the picture is left.
+TEST(ExhaustionTest, MemoryRunningOutWhileThePictureIsWrittenEndsInOneLineAndLeavesNoFile)
+{
+	if (kSanitized)
+		GTEST_SKIP() << "a sanitizer's runtime must come before anything preloaded";
+	TempFolder folder;
+	ASSERT_TRUE(folder.IsValid());
+	const CommandResult run = RunCommand(
+		{kRenderTool, "--size", "1600x1200", "press:Geometry", "png:" + folder.Path("page.png")},
+		{{"LD_PRELOAD", PLAVORA_MEMORY_OUT_ONCE_WRITING}});
+	EXPECT_EQ(run.exitCode, 1);
+	EXPECT_EQ(run.err, "plavora: stopped by running out of memory\n");
+	EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
 }
 
 }  // namespace

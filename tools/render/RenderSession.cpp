@@ -213,7 +213,14 @@ int RenderSession::WritePng(const std::string& path)
 	if (!file.Open(path))
 		return CannotWrite(path, file.Problem());
 	errno = 0;
-	if (fDisplay.WritePNG(file.WritePath().c_str()) != B_OK) {
+	const status_t written = fDisplay.WritePNG(file.WritePath().c_str());
+	if (written == B_NO_MEMORY) {
+		// Memory ran out, not the file: the tool ends in one line, as on any failed
+		// allocation, and leaves nothing half written behind.
+		file.Discard();
+		throw std::bad_alloc();
+	}
+	if (written != B_OK) {
 		file.Failed(errno != 0 ? errno : EIO);
 		return CannotWrite(path, file.Problem());
 	}
