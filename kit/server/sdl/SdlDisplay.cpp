@@ -129,7 +129,6 @@ SdlDisplay::SdlDisplay(SDL_Window* window, unsigned long x11Output,
 	ReadMode();
 	OfferScreenMemory();
 	fAhead = fPresenter->FrameAhead();
-	fDrawsAhead = fAhead != nullptr;
 }
 
 SdlDisplay::~SdlDisplay()
@@ -258,7 +257,7 @@ uint32* SdlDisplay::LendScreenMemory(int32 width, int32 height)
 // Laid out here, on the window's thread, as the frame's pixels are written only after this.
 bool SdlDisplay::DrawAhead(const PendingFills& frame, const PixelRect& area)
 {
-	if (!fDrawsAhead.load())
+	if (fAhead == nullptr)
 		return false;
 	{
 		std::lock_guard<std::mutex> lock(fPlanLock);

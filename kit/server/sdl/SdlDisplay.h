@@ -85,13 +85,13 @@ private:
 	PixelRect fChangedArea;  // guarded by fChangeLock
 	// Where the window system was given frames to draw itself since the screen was last shown.
 	PixelRect fDrawnAhead;  // guarded by fChangeLock
-	// The presenter's, null where frames are not drawn so; main thread only.
+	// The presenter's, null where frames are not drawn so: set as the display opens, before any
+	// window draws, and never again; what it sends goes from the main thread only.
 	SdlX11FrameAhead* fAhead = nullptr;
 	// A frame laid out on its window's thread, waiting to be sent on the main thread.
 	std::mutex fPlanLock;
 	FramePlan fPlan;  // guarded by fPlanLock
 	bool fPlanWaiting = false;  // guarded by fPlanLock
-	std::atomic<bool> fDrawsAhead{false};
 	std::mutex fTitleLock;  // the title and the icon
 	std::string fTitle;  // guarded by fTitleLock
 	std::atomic<bool> fTitleChanged{false};
