@@ -189,16 +189,22 @@ void SdlDisplay::ScreenChanged()
 	{
 		std::lock_guard<std::mutex> lock(fChangeLock);
 		fChangedWhole = true;
+		fAheadArea = PixelRect{};
 	}
 	fScreenChanged = true;
 	Wake();
 }
 
+// A frame drawn ahead is handed in next, by the same window, in the same area; any other frame's
+// pixels are for the display to put, even where one drawn ahead before it lies.
 void SdlDisplay::ScreenChangedIn(const PixelRect& area)
 {
 	{
 		std::lock_guard<std::mutex> lock(fChangeLock);
 		fChangedArea = fChangedArea.Union(area);
+		if (fAheadArea.IsEmpty() || !(fAheadArea == area))
+			fToPut = fToPut.Union(area);
+		fAheadArea = PixelRect{};
 	}
 	fScreenChanged = true;
 	Wake();
@@ -267,7 +273,7 @@ bool SdlDisplay::DrawAhead(const PendingFills& frame, const PixelRect& area)
 	}
 	{
 		std::lock_guard<std::mutex> lock(fChangeLock);
-		fDrawnAhead = fDrawnAhead.Union(area);
+		fAheadArea = area;
 	}
 	Wake();
 	return true;
@@ -409,19 +415,19 @@ void SdlDisplay::ShowScreen()
 		return;
 	bool whole = fNeedsShow;
 	PixelRect area;
-	PixelRect drawnAhead;
+	PixelRect toPut;
 	{
 		std::lock_guard<std::mutex> lock(fChangeLock);
 		whole = whole || fChangedWhole;
 		area = fChangedArea;
-		drawnAhead = fDrawnAhead;
+		toPut = fToPut;
 		fChangedWhole = false;
 		fChangedArea = PixelRect{};
-		fDrawnAhead = PixelRect{};
+		fToPut = PixelRect{};
 	}
 	// Every frame drawn ahead in what changed is sent by now, before anything is put over it.
 	SendPlan();
-	const bool shownAlready = !whole && fShownAFrame && !area.IsEmpty() && drawnAhead.Contains(area);
+	const bool shownAlready = !whole && fShownAFrame && !area.IsEmpty() && toPut.IsEmpty();
 	// On the screen once traced as shown, as a frame put is.
 	if (shownAlready)
 		fAhead->Finish();

@@ -83,8 +83,10 @@ private:
 	std::mutex fChangeLock;
 	bool fChangedWhole = false;  // guarded by fChangeLock
 	PixelRect fChangedArea;  // guarded by fChangeLock
-	// Where the window system was given frames to draw itself since the screen was last shown.
-	PixelRect fDrawnAhead;  // guarded by fChangeLock
+	// The frame last given the window system to draw itself, until it is handed in.
+	PixelRect fAheadArea;  // guarded by fChangeLock
+	// Where frames handed in since the screen was last shown are not drawn by the window system.
+	PixelRect fToPut;  // guarded by fChangeLock
 	// The presenter's, null where frames are not drawn so: set as the display opens, before any
 	// window draws, and never again; what it sends goes from the main thread only.
 	SdlX11FrameAhead* fAhead = nullptr;
