@@ -240,6 +240,11 @@ void BWindow::ForgetView(BView* view)
 	}
 }
 
+kit::Painter* BWindow::DrawingPainter(kit::KitKey) const
+{
+	return fDrawing ? &fRecord->BufferPainter() : nullptr;
+}
+
 void BWindow::UpdateIfNeeded()
 {
 	if (IsOnLooperThread() && fUpdatePending)
@@ -259,8 +264,7 @@ void BWindow::DrawFrame()
 	kit::Compositor* compositor = Compositor();
 	{
 		std::lock_guard<std::mutex> lock(fRecord->BufferLock());
-		if (!fPainter)
-			fPainter = std::make_unique<kit::Painter>(fRecord->Buffer());
+		kit::Painter& painter = fRecord->BufferPainter();
 		area = kit::PixelsOf(dirty.left, dirty.top, dirty.right, dirty.bottom)
 			.Intersect(fRecord->Buffer().Bounds());
 		const kit::PixelRect bounds = area;
@@ -270,19 +274,22 @@ void BWindow::DrawFrame()
 			return kit::PixelsOf(frame.left, frame.top, frame.right, frame.bottom).Contains(bounds);
 		});
 		// No view's origin or clip is carried over from the last frame.
-		fPainter->SetOrigin(0, 0);
-		fPainter->SetClip(bounds);
-		fPainter->SetOwner(nullptr);
+		painter.SetOrigin(0, 0);
+		painter.SetClip(bounds);
+		painter.SetOwner(nullptr);
 		if (!covered)
-			fPainter->Fill(bounds, rgb_color{0, 0, 0, 255});
+			painter.Fill(bounds, rgb_color{0, 0, 0, 255});
 		fDrawing = true;
-		fRoot->DrawTree(*fPainter, bounds, BPoint(0, 0));
+		fRoot->DrawTree(painter, bounds, BPoint(0, 0));
 		fDrawing = false;
-		// Seen sooner where the window system draws it than where it waits for the pixels.
-		const kit::PendingFills* held = fPainter->HeldFrame();
-		if (held != nullptr && compositor != nullptr)
-			compositor->DrawAhead(fRecord.get(), *held, area);
-		fPainter->Finish();
+		// Seen sooner where the window system draws it than where it waits for the pixels, which
+		// then need not be written until they are read.
+		const kit::PendingFills* held = painter.HeldFrame();
+		if (held != nullptr && compositor != nullptr
+			&& compositor->DrawAhead(fRecord.get(), *held, area))
+			painter.FinishUnwritten();
+		else
+			painter.Finish();
 	}
 	if (compositor != nullptr)
 		compositor->FrameReady(fRecord.get(), area);

@@ -87,7 +87,7 @@ public:
 	// window's coordinates).
 	void RequestUpdate(kit::KitKey);
 	void RequestUpdate(BRect area, kit::KitKey);
-	kit::Painter* DrawingPainter(kit::KitKey) const { return fDrawing ? fPainter.get() : nullptr; }
+	kit::Painter* DrawingPainter(kit::KitKey) const;
 	void SetFocus(BView* view, kit::KitKey);
 	void ForgetView(BView* view, kit::KitKey);
 
@@ -128,7 +128,6 @@ private:
 
 	// What the compositor knows of this window, its frame buffer among it.
 	std::unique_ptr<kit::WindowRecord> fRecord;
-	std::unique_ptr<kit::Painter> fPainter;
 	// The view every view added to the window hangs from; its children report no parent.
 	BView* fRoot;
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Painter.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 
@@ -35,6 +36,9 @@ double HalfPenExtent(double penSize)
 
 // The painter on this thread that holds bitmaps' pixels back, to be read when it writes them.
 thread_local Painter* tHoldingBitmaps = nullptr;
+
+// How often, on any thread, a bitmap's pixels may have changed.
+std::atomic<uint64> gBitmapChanges{0};
 
 PixelRect BoundsOf(const SpanList& spans)
 {
@@ -80,10 +84,12 @@ Painter::~Painter()
 		tHoldingBitmaps = nullptr;
 }
 
+// In the middle of a frame: what follows is drawn over the pixels written here.
 void WriteHeldBitmaps()
 {
+	gBitmapChanges++;
 	if (tHoldingBitmaps != nullptr)
-		tHoldingBitmaps->Finish();
+		tHoldingBitmaps->WritePending();
 }
 
 uint32 Painter::PixelValue(rgb_color color)
@@ -109,8 +115,37 @@ void Painter::Fill(const PixelRect& area, rgb_color color)
 
 void Painter::Finish()
 {
-	WritePending();
+	if (HoldsWholeFrame())
+		WriteWholeFrame();
+	else
+		WritePending();
 	fWroteThisFrame = false;
+}
+
+// The window system shows the frame; the surface catches up when it is needed, if ever: the next
+// frame may be the one it holds.
+void Painter::FinishUnwritten()
+{
+	if (!HoldsWholeFrame() || fPending.HasBitmaps()) {
+		Finish();
+		return;
+	}
+	if (SurfaceHolds(fPending)) {
+		fUnwritten.Forget();
+		fPending.Forget();
+	} else {
+		std::swap(fUnwritten, fPending);
+		fPending.Forget();
+	}
+	fWroteThisFrame = false;
+}
+
+void Painter::WriteUnwritten()
+{
+	if (fUnwritten.IsEmpty())
+		return;
+	NoteWritten(fUnwritten);
+	fUnwritten.WriteInto(fSurface);
 }
 
 const PendingFills* Painter::HeldFrame() const
@@ -118,11 +153,58 @@ const PendingFills* Painter::HeldFrame() const
 	return fWroteThisFrame ? nullptr : &fPending;
 }
 
+bool Painter::HoldsWholeFrame() const
+{
+	return !fWroteThisFrame && fPending.Covers(fSurface.Bounds());
+}
+
+// Nothing of what the surface held shows through such a frame.
+void Painter::WriteWholeFrame()
+{
+	fUnwritten.Forget();
+	if (!SurfaceHolds(fPending)) {
+		NoteWritten(fPending);
+		fPending.WriteInto(fSurface);
+	}
+	fPending.Forget();
+	LetBitmapsGo();
+}
+
+bool Painter::SurfaceHolds(const PendingFills& frame) const
+{
+	return fWrittenKnown && fWrittenRefills == fSurface.pixels.Refills()
+		&& (!frame.HasBitmaps() || fWrittenBitmapChanges == gBitmapChanges.load())
+		&& frame.SameAs(fWritten);
+}
+
+// Before frame is written, and its bitmaps read.
+void Painter::NoteWritten(const PendingFills& frame)
+{
+	fWrittenKnown = false;
+	fWrittenBitmapChanges = gBitmapChanges.load();
+	fWrittenRefills = fSurface.pixels.Refills();
+	fWritten.CopyFrom(frame);
+	fWrittenKnown = true;
+}
+
 // Everything that writes the surface before the frame's end comes through here first.
 void Painter::WritePending()
 {
+	// The frame's first pixels land over the last frame's.
+	if (!fWroteThisFrame) {
+		if (fPending.Covers(fSurface.Bounds()))
+			fUnwritten.Forget();
+		else
+			WriteUnwritten();
+	}
 	fWroteThisFrame = true;
+	fWrittenKnown = false;
 	fPending.WriteInto(fSurface);
+	LetBitmapsGo();
+}
+
+void Painter::LetBitmapsGo()
+{
 	if (tHoldingBitmaps == this)
 		tHoldingBitmaps = nullptr;
 }

@@ -37,6 +37,8 @@ public:
 	Painter(const Painter&) = delete;
 	Painter& operator=(const Painter&) = delete;
 
+	friend void WriteHeldBitmaps();
+
 	// The clip, in the surface's pixels.
 	void SetClip(const PixelRect& clip);
 	const PixelRect& Clip() const { return fClip; }
@@ -47,7 +49,16 @@ public:
 
 	// Fills the surface's pixels in area (not moved by the origin).
 	void Fill(const PixelRect& area, rgb_color color);
+	// Ends the frame: what it holds back is written, unless the surface holds that very frame
+	// already.
 	void Finish();
+	// Ends a frame that the window system draws itself: one that covers the whole surface is left
+	// unwritten until the surface is drawn in again or WriteUnwritten comes; any other is
+	// written as Finish writes it.
+	void FinishUnwritten();
+	// Writes the frame that FinishUnwritten left, if one waits: before anyone else reads the
+	// surface.
+	void WriteUnwritten();
 	// What the frame drawn since the last Finish holds back, where none of it has been written
 	// yet, so that its pixels are all there; else null.
 	const PendingFills* HeldFrame() const;
@@ -78,6 +89,13 @@ private:
 	void DrawEllipse(double left, double top, double right, double bottom, double penSize,
 		bool fill, const Paint& paint);
 	void WritePending();
+	// Whether the frame held back covers the surface and none of it has been written yet.
+	bool HoldsWholeFrame() const;
+	void WriteWholeFrame();
+	// Whether the surface holds what frame would write.
+	bool SurfaceHolds(const PendingFills& frame) const;
+	void NoteWritten(const PendingFills& frame);
+	void LetBitmapsGo();
 	// Writes what is kept back when no more fits.
 	void MakeRoom();
 	void PlotLinePixels(int64 x0, int64 y0, int64 x1, int64 y1, const Paint& paint);
@@ -94,12 +112,21 @@ private:
 	PendingFills fPending;
 	// Whether the surface was written since the last Finish.
 	bool fWroteThisFrame = false;
+	// A frame covering the surface that the window system drew, not yet written in the surface.
+	PendingFills fUnwritten;
+	// The frame the surface holds, where it holds one that covers it, written whole, and nothing
+	// since (fWrittenKnown); the bitmaps' changes and the surface's refills counted then.
+	PendingFills fWritten;
+	bool fWrittenKnown = false;
+	uint64 fWrittenBitmapChanges = 0;
+	uint64 fWrittenRefills = 0;
 	std::unique_ptr<CairoBackend> fCairo;
 	const uint32* fCairoPixels = nullptr;  // where fCairo draws
 };
 
 // Writes what the painter drawing on this thread holds back of bitmaps drawn: to be called
-// before a bitmap's pixels change or go.
+// before a bitmap's pixels change or go, on any thread. A frame drawn again with the same
+// bitmaps is taken to show the same pixels when this was not called meanwhile.
 void WriteHeldBitmaps();
 
 // The advance width of a text in a font; safe from any thread.

@@ -103,6 +103,38 @@ void PendingFills::DropCoveredBy(const PixelRect& area)
 	}
 }
 
+// A fill hidden by a later one lies inside it, so looking at every fill finds the covering one.
+bool PendingFills::Covers(const PixelRect& bounds) const
+{
+	return std::any_of(fFills.begin(), fFills.end(),
+		[&](const Fill& fill) { return fill.Solid() && fill.area.Contains(bounds); });
+}
+
+bool PendingFills::HasBitmaps() const
+{
+	return std::any_of(
+		fFills.begin(), fFills.end(), [](const Fill& fill) { return fill.rows != nullptr; });
+}
+
+bool PendingFills::SameAs(const PendingFills& other) const
+{
+	return fFills == other.fFills;
+}
+
+void PendingFills::CopyFrom(const PendingFills& other)
+{
+	fFills = other.fFills;
+	fLarge = other.fLarge;
+	fBounds = other.fBounds;
+}
+
+void PendingFills::Forget()
+{
+	fFills.clear();
+	fLarge.clear();
+	fBounds = PixelRect{};
+}
+
 void PendingFills::WriteInto(Surface& surface)
 {
 	if (IsEmpty())
@@ -128,9 +160,7 @@ void PendingFills::WriteInto(Surface& surface)
 		stripes.Run(fBounds.top, fBounds.bottom, &PendingFills::WriteStripe, &write);
 	else
 		WriteStripe(&write, fBounds.top, fBounds.bottom, 0);
-	fFills.clear();
-	fLarge.clear();
-	fBounds = PixelRect{};
+	Forget();
 }
 
 void PendingFills::WriteStripe(void* write, int32 top, int32 bottom, size_t index)

@@ -38,6 +38,20 @@ public:
 	// Forgets the large fills that a fill of this area, written next, hides whole.
 	void DropCoveredBy(const PixelRect& area);
 
+	// Whether a solid fill covers all of bounds: the frame then owes nothing to the pixels that
+	// were there before it.
+	bool Covers(const PixelRect& bounds) const;
+	bool HasBitmaps() const;
+	// Whether both hold the same fills made in the same order, which write the same pixels over
+	// anything. Shapes and texts are shared and never change, so the same one is the same
+	// pixels; a bitmap is named by its rows, and only the caller knows whether their pixels
+	// changed.
+	bool SameAs(const PendingFills& other) const;
+	// What other holds, to be compared with later; not its working space.
+	void CopyFrom(const PendingFills& other);
+	// Lets go of what it holds, unwritten.
+	void Forget();
+
 	void WriteInto(Surface& surface);
 
 private:
@@ -55,6 +69,7 @@ private:
 
 		bool Solid() const { return rows == nullptr && !spans && !text; }
 		void WriteRow(uint32* row, int32 y) const;
+		bool operator==(const Fill& other) const = default;
 	};
 	// Where a fill starts or stops crossing rows.
 	struct Edge {

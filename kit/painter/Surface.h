@@ -59,6 +59,7 @@ public:
 			fOwn.swap(copy);
 			fCount = fOwn.size();
 			fLent = nullptr;
+			fRefills++;
 		}
 		return *this;
 	}
@@ -69,6 +70,8 @@ public:
 			fCount = std::exchange(other.fCount, 0);
 			fFill = other.fFill;
 			fLent = std::exchange(other.fLent, nullptr);
+			fRefills++;
+			other.fRefills++;
 		}
 		return *this;
 	}
@@ -95,6 +98,7 @@ public:
 		std::vector<uint32>().swap(fOwn);
 		fCount = count;
 		fFill = value;
+		fRefills++;
 	}
 	// Moves what it holds into memory lent to it, of as many pixels, and lets its own go. Lent
 	// memory is often fresh, each page first touched here, which is slow enough at a large
@@ -125,8 +129,12 @@ public:
 			return;
 		fLent = nullptr;
 		fFill = 0xff000000u;
+		fRefills++;
 	}
 	bool IsLent() const { return fLent != nullptr; }
+	// How often what it holds was replaced other than through its pixels (assigned, copied,
+	// forgotten): whoever knows what its pixels are knows it only while this stays the same.
+	uint64 Refills() const { return fRefills; }
 
 private:
 	uint32* Own() const
@@ -140,6 +148,7 @@ private:
 	size_t fCount = 0;
 	uint32 fFill = 0;
 	uint32* fLent = nullptr;
+	uint64 fRefills = 0;
 };
 
 // 32-bit pixels, 0xAARRGGBB in native order (cairo's and SDL's ARGB8888), row after row.

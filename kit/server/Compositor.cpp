@@ -221,6 +221,7 @@ PixelRect PlacedOnScreen(const WindowRecord* window, int32 screenWidth, int32 sc
 void Compositor::CopyWindowLocked(WindowRecord* window)
 {
 	std::lock_guard<std::mutex> bufferLock(window->BufferLock());
+	window->WriteUnwrittenLocked();
 	const Surface& buffer = window->Buffer();
 	const PixelRect placed = PlacedOnScreen(window, fScreen.width, fScreen.height);
 	const PixelRect visible = placed.Intersect(fScreen.Bounds());
@@ -262,6 +263,7 @@ void Compositor::ReadScreen(const ScreenReader& read) const
 		return;
 	}
 	std::lock_guard<std::mutex> bufferLock(fScreenWindow->BufferLock());
+	fScreenWindow->WriteUnwrittenLocked();
 	read(&fScreenWindow->Buffer());
 }
 

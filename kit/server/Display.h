@@ -70,8 +70,10 @@ public:
 	// From the thread of the window that holds its pixels in the display's lent memory, with that
 	// window's buffer locked, before the frame held back in frame is written there: the window
 	// system is given the frame to draw itself, so that it may be seen before its pixels are
-	// written. The frame is still written and handed in as any other, in area; the display need
-	// not send those pixels again. False, having sent nothing, where it does not draw so.
+	// written. The frame is handed in as any other, in area, and the display need not send those
+	// pixels again; they may be written only when the screen is next read (ReadScreen), through
+	// which alone the display reads the memory. False, having sent nothing, where it does not
+	// draw so.
 	virtual bool DrawAhead(const PendingFills& frame, const PixelRect& area)
 	{
 		(void)frame;

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <Painter.h>
+
 namespace kit {
 
 namespace {
@@ -26,6 +28,21 @@ WindowRecord::WindowRecord(BRect frame, const char* title, bool modal, InputTarg
 	  fTarget(target)
 {
 	fBuffer.Resize(PixelSize(frame.Width()), PixelSize(frame.Height()));
+}
+
+WindowRecord::~WindowRecord() = default;
+
+Painter& WindowRecord::BufferPainter()
+{
+	if (!fPainter)
+		fPainter = std::make_unique<Painter>(fBuffer);
+	return *fPainter;
+}
+
+void WindowRecord::WriteUnwrittenLocked()
+{
+	if (fPainter)
+		fPainter->WriteUnwritten();
 }
 
 }  // namespace kit

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -10,13 +11,15 @@
 namespace kit {
 
 class InputTarget;
+class Painter;
 
 // What the compositor knows of a window: where it is, whether it is modal, its frame buffer and
-// whom to give input. The window draws into the buffer under BufferLock(); the buffer's size is
-// fixed when the record is made, so reading the size needs no lock.
+// whom to give input. The window draws into the buffer with BufferPainter() under BufferLock();
+// the buffer's size is fixed when the record is made, so reading the size needs no lock.
 class WindowRecord {
 public:
 	WindowRecord(BRect frame, const char* title, bool modal, InputTarget& target);
+	~WindowRecord();
 
 	WindowRecord(const WindowRecord&) = delete;
 	WindowRecord& operator=(const WindowRecord&) = delete;
@@ -29,6 +32,10 @@ public:
 	Surface& Buffer() { return fBuffer; }
 	const Surface& Buffer() const { return fBuffer; }
 	std::mutex& BufferLock() const { return fBufferLock; }
+	Painter& BufferPainter();
+	// Under BufferLock(), before the buffer's pixels are read: a frame the window system drew
+	// itself may not be written there yet (Painter::FinishUnwritten).
+	void WriteUnwrittenLocked();
 
 private:
 	const BRect fFrame;
@@ -37,6 +44,7 @@ private:
 	InputTarget& fTarget;
 	Surface fBuffer;
 	mutable std::mutex fBufferLock;
+	std::unique_ptr<Painter> fPainter;  // made when first drawn with, under fBufferLock
 };
 
 }  // namespace kit

@@ -55,6 +55,14 @@ uint32* HeadlessDisplay::LendScreenMemory(int32 width, int32 height)
 	return fLendable.data();
 }
 
+bool HeadlessDisplay::DrawAhead(const PendingFills&, const PixelRect&)
+{
+	if (!fDrawsAhead)
+		return false;
+	fDrawnAhead++;
+	return true;
+}
+
 void HeadlessDisplay::MouseDown(BPoint where, int32 buttons, int32 clicks)
 {
 	DeliverMouse(B_MOUSE_DOWN, where, buttons, clicks);

@@ -57,12 +57,21 @@ public:
 	// own beside the composed screen, where the real display's is the window system's image.
 	void SetLendsMemory(bool lends);
 	uint32* LendScreenMemory(int32 width, int32 height) override;
+	// With drawing ahead on, the display takes every frame offered as drawn by the window
+	// system, as the X11 display takes those it can lay out: the window may then leave its
+	// pixels unwritten until the screen is read. Off unless asked for.
+	void SetDrawsAhead(bool drawsAhead) { fDrawsAhead = drawsAhead; }
+	bool DrawAhead(const PendingFills& frame, const PixelRect& area) override;
+	// How many frames it has taken so.
+	int64 FramesDrawnAhead() const { return fDrawnAhead; }
 
 private:
 	std::mutex fWakeLock;
 	std::condition_variable fWakeCondition;
 	bool fWoken = false;
 	std::atomic<int64> fFrames{0};
+	std::atomic<bool> fDrawsAhead{false};
+	std::atomic<int64> fDrawnAhead{0};
 	mutable std::mutex fLendLock;
 	bool fLends = false;  // guarded by fLendLock
 	std::vector<uint32> fLendable;  // the mode's pixels, guarded by fLendLock

@@ -428,21 +428,41 @@ void SdlDisplay::ShowScreen()
 	// Every frame drawn ahead in what changed is sent by now, before anything is put over it.
 	SendPlan();
 	const bool shownAlready = !whole && fShownAFrame && !area.IsEmpty() && toPut.IsEmpty();
-	// On the screen once traced as shown, as a frame put is.
+	// On the screen once traced as shown, as a frame put is; none of its pixels are read, so the
+	// window need not write them until they are.
+	bool blank = false;
 	if (shownAlready)
 		fAhead->Finish();
-	// Uploaded again on an expose or resize as well: a window's surface does not outlive a
-	// resize. Shown under the screen's lock: a window may be drawing in the very memory the
-	// window system reads.
+	else
+		blank = PutScreen(whole || !fShownAFrame, area);
+	fNeedsShow = false;
+	if (blank && !fShownAFrame)
+		return;
+	fShownAFrame = fShownAFrame || !blank;
+	if (!fOffered)
+		OfferScreenMemory();
+	// A frame is traced once it can be seen, so that whoever waits for one finds it there.
+	if (!fExposed) {
+		fFrameUnseen = fFrameUnseen || changed;
+		return;
+	}
+	if (changed || fFrameUnseen)
+		fTrace.FramePresented();
+	StartUpIsOver();
+	fFrameUnseen = false;
+}
+
+// Uploaded again on an expose or resize as well: a window's surface does not outlive a resize.
+// Shown under the screen's lock: a window may be drawing in the very memory the window system
+// reads. True where the screen is blank.
+bool SdlDisplay::PutScreen(bool all, const PixelRect& area)
+{
 	bool blank = false;
 	bool sentACopy = false;
 	ReadScreen([&](const Surface* screen) {
 		blank = screen == nullptr;
-		if (shownAlready)
-			return;
 		if (blank && !fShownAFrame)
 			return;
-		const bool all = whole || !fShownAFrame;
 		// A small area goes as a copy: the window may draw its next frame while the window
 		// system puts this one.
 		if (!blank && !all && (sentACopy = fPresenter->ShowCopy(*screen, area)))
@@ -460,21 +480,7 @@ void SdlDisplay::ShowScreen()
 	});
 	if (sentACopy)
 		fPresenter->FinishShowing();
-	fNeedsShow = false;
-	if (blank && !fShownAFrame)
-		return;
-	fShownAFrame = fShownAFrame || !blank;
-	if (!fOffered)
-		OfferScreenMemory();
-	// A frame is traced once it can be seen, so that whoever waits for one finds it there.
-	if (!fExposed) {
-		fFrameUnseen = fFrameUnseen || changed;
-		return;
-	}
-	if (changed || fFrameUnseen)
-		fTrace.FramePresented();
-	StartUpIsOver();
-	fFrameUnseen = false;
+	return blank;
 }
 
 }  // namespace kit

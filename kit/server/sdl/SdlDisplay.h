@@ -62,6 +62,8 @@ private:
 	void HandleKey(const SDL_Event& event);
 	void ReadMode();
 	void ShowScreen();
+	// Puts the screen's pixels, all of them or those in area; true where it is blank.
+	bool PutScreen(bool all, const PixelRect& area);
 	// Sends the frame laid out to be drawn ahead, if one waits.
 	void SendPlan();
 	void OfferScreenMemory();

@@ -4,6 +4,8 @@
 // window is.
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -30,19 +32,29 @@ void FillRedWithBlueColumn(BView* view)
 
 class ComposeTest : public ::testing::Test {
 protected:
-	void Show(int32 width, int32 height, BRect windowFrame)
+	void Show(int32 width, int32 height, BRect windowFrame,
+		std::function<void(BView*)> draw = FillRedWithBlueColumn)
 	{
 		fRunner = std::make_unique<AppRunner>(width, height);
 		fRunner->Display().SetLendsMemory(fLendsMemory);
+		fRunner->Display().SetDrawsAhead(fDrawsAhead);
 		RunWindowApp(*fRunner,
-			[windowFrame] {
+			[windowFrame, draw] {
 				auto* window = new BWindow(windowFrame, "Under", B_BORDERED_WINDOW,
 					B_NOT_RESIZABLE);
-				window->AddChild(new ScriptedView(windowFrame.OffsetToCopy(0, 0), "Under View",
-					FillRedWithBlueColumn));
+				window->AddChild(
+					new ScriptedView(windowFrame.OffsetToCopy(0, 0), "Under View", draw));
 				return window;
 			},
 			&fWindow);
+	}
+
+	void Invalidate(BRect area)
+	{
+		fWindow->Lock();
+		fWindow->ChildAt(0)->Invalidate(area);
+		fWindow->Unlock();
+		ASSERT_TRUE(fRunner->WaitForIdle());
 	}
 
 	// A green window over the first, made and shown from the test's thread.
@@ -63,7 +75,19 @@ protected:
 	std::unique_ptr<AppRunner> fRunner;
 	BWindow* fWindow = nullptr;
 	bool fLendsMemory = false;
+	bool fDrawsAhead = false;
 };
+
+// How many of the screen's pixels in area are not value, and outside it not other.
+int32 PixelsAmiss(const kit::Surface& screen, BRect area, uint32 value, uint32 other)
+{
+	int32 amiss = 0;
+	for (int32 y = 0; y < screen.height; y++) {
+		for (int32 x = 0; x < screen.width; x++)
+			amiss += screen.At(x, y) != (area.Contains(BPoint(x, y)) ? value : other);
+	}
+	return amiss;
+}
 
 TEST_F(ComposeTest, AWindowCoveringTheScreenExactlyIsShownAsItDrew)
 {
@@ -147,6 +171,41 @@ TEST_F(ComposeTest, TheWindowShownAsTheScreenDrawsInTheDisplaysMemoryAndKeepsIts
 	ASSERT_TRUE(fRunner->WaitForIdle());
 	EXPECT_TRUE(fRunner->Display().ShowsItsOwnMemory());
 	expectUnderWindow("drawn again");
+}
+
+// A frame the window system draws itself may wait unwritten in the display's memory; the screen
+// read, a part drawn again, a window coming over it each find the window's last frame there.
+TEST_F(ComposeTest, FramesTheDisplayDrawsItselfAreInItsMemoryWheneverTheScreenIsRead)
+{
+	std::atomic<uint32> colour{kRedPixel};
+	fLendsMemory = true;
+	fDrawsAhead = true;
+	Show(40, 30, BRect(0, 0, 39, 29), [&colour](BView* view) {
+		const uint32 value = colour;
+		view->SetHighColor(uint8(value >> 16), uint8(value >> 8), uint8(value));
+		view->FillRect(view->Bounds());
+	});
+	ASSERT_TRUE(fRunner->Display().ShowsItsOwnMemory());
+	const BRect whole(0, 0, 39, 29);
+	const int64 drawnAhead = fRunner->Display().FramesDrawnAhead();
+
+	colour = kGreenPixel;
+	Invalidate(whole);
+	EXPECT_EQ(fRunner->Display().FramesDrawnAhead(), drawnAhead + 1);
+	EXPECT_EQ(PixelsAmiss(Screen(), whole, kGreenPixel, 0), 0) << "the screen read";
+
+	colour = kBluePixel;
+	Invalidate(whole);
+	colour = kRedPixel;
+	Invalidate(BRect(2, 3, 9, 7));
+	EXPECT_EQ(PixelsAmiss(Screen(), BRect(2, 3, 9, 7), kRedPixel, kBluePixel), 0)
+		<< "a part drawn again";
+
+	colour = kBluePixel;
+	Invalidate(whole);
+	ShowGreenWindow(BRect(10, 5, 19, 14));
+	EXPECT_EQ(PixelsAmiss(Screen(), BRect(10, 5, 19, 14), kGreenPixel, kBluePixel), 0)
+		<< "a window over it";
 }
 
 TEST_F(ComposeTest, AWindowCoveringTheScreenHidesTheOnesBelowIt)
