@@ -28,7 +28,9 @@ public:
 	int32 BytesPerRow() const { return fWidth * 4; }
 	int32 BitsLength() const { return static_cast<int32>(int64(fWidth) * int32(fRows.size()) * 4); }
 	// A bitmap drawn may still be read by the window drawing it: the pixels are handed out
-	// for writing only once that is done. They are the whole picture, row after row.
+	// for writing only once that is done. They are the whole picture, row after row. Ask for
+	// them again for each change: a window that draws the bitmap as it did before takes it to
+	// show the same pixels unless they were asked for since.
 	void* Bits();
 	uint32* Pixels();
 	// For reading: one pointer a row, good until the pixels are handed out for writing.

@@ -11,8 +11,9 @@ namespace kit {
 struct X11ScreenWindow;
 
 // Has the X server draw a frame of solid fills and shapes itself (FramePlan): a few requests,
-// sent while the frame's pixels are still being written into the window's memory, where a
-// field or a grating takes longer to be written and put whole than to be drawn by the server.
+// sent in place of the frame's pixels, which the window writes into its memory only once they
+// are read, where a field or a grating takes longer to be written and put whole than to be drawn
+// by the server.
 // Through SDL's connection, so that it lands in turn with what is put. Only for a window whose
 // pixels are those of the screen (X11ScreenWindow); main thread only.
 class SdlX11FrameAhead {
