@@ -196,14 +196,18 @@ void SdlDisplay::ScreenChanged()
 }
 
 // A frame drawn ahead is handed in next, by the same window, in the same area; any other frame's
-// pixels are for the display to put, even where one drawn ahead before it lies.
+// pixels are for the display to put, even where one drawn ahead before it lies. A frame drawn
+// ahead over all that waits to be put leaves nothing to put: it is sent first, and covers it.
 void SdlDisplay::ScreenChangedIn(const PixelRect& area)
 {
 	{
 		std::lock_guard<std::mutex> lock(fChangeLock);
 		fChangedArea = fChangedArea.Union(area);
-		if (fAheadArea.IsEmpty() || !(fAheadArea == area))
+		const bool drawnAhead = !fAheadArea.IsEmpty() && fAheadArea == area;
+		if (!drawnAhead)
 			fToPut = fToPut.Union(area);
+		else if (area.Contains(fToPut))
+			fToPut = PixelRect{};
 		fAheadArea = PixelRect{};
 	}
 	fScreenChanged = true;
