@@ -158,19 +158,30 @@ bool Painter::HoldsWholeFrame() const
 	return !fWroteThisFrame && fPending.Covers(fSurface.Bounds());
 }
 
-// Nothing of what the surface held shows through such a frame.
+// Nothing of what the surface held shows through such a frame. Where the surface holds it but
+// for parts drawn over since, as a button pressed on a page that comes back, only those parts
+// are written again.
 void Painter::WriteWholeFrame()
 {
 	fUnwritten.Forget();
-	if (!SurfaceHolds(fPending)) {
+	if (!SurfaceHeld(fPending)) {
 		NoteWritten(fPending);
 		fPending.WriteInto(fSurface);
+	} else if (!fWrittenOver.IsEmpty()) {
+		fPending.ClipTo(fWrittenOver);
+		fPending.WriteInto(fSurface);
+		fWrittenOver = PixelRect{};
 	}
 	fPending.Forget();
 	LetBitmapsGo();
 }
 
 bool Painter::SurfaceHolds(const PendingFills& frame) const
+{
+	return fWrittenOver.IsEmpty() && SurfaceHeld(frame);
+}
+
+bool Painter::SurfaceHeld(const PendingFills& frame) const
 {
 	return fWrittenKnown && fWrittenRefills == fSurface.pixels.Refills()
 		&& (!frame.HasBitmaps() || fWrittenBitmapChanges == gBitmapChanges.load())
@@ -184,7 +195,17 @@ void Painter::NoteWritten(const PendingFills& frame)
 	fWrittenBitmapChanges = gBitmapChanges.load();
 	fWrittenRefills = fSurface.pixels.Refills();
 	fWritten.CopyFrom(frame);
+	fWrittenOver = PixelRect{};
 	fWrittenKnown = true;
+}
+
+// What follows a write lands inside the clip: a pixel plotted, a pattern, cairo's drawing.
+void Painter::NoteWrittenOver(const PendingFills& written)
+{
+	if (written.Covers(fSurface.Bounds()))
+		fWrittenKnown = false;
+	else
+		fWrittenOver = fWrittenOver.Union(written.Bounds()).Union(fClip);
 }
 
 // Everything that writes the surface before the frame's end comes through here first.
@@ -198,7 +219,7 @@ void Painter::WritePending()
 			WriteUnwritten();
 	}
 	fWroteThisFrame = true;
-	fWrittenKnown = false;
+	NoteWrittenOver(fPending);
 	fPending.WriteInto(fSurface);
 	LetBitmapsGo();
 }

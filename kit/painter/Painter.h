@@ -94,7 +94,10 @@ private:
 	void WriteWholeFrame();
 	// Whether the surface holds what frame would write.
 	bool SurfaceHolds(const PendingFills& frame) const;
+	// The same, but perhaps where it was drawn over since (fWrittenOver).
+	bool SurfaceHeld(const PendingFills& frame) const;
 	void NoteWritten(const PendingFills& frame);
+	void NoteWrittenOver(const PendingFills& written);
 	void LetBitmapsGo();
 	// Writes what is kept back when no more fits.
 	void MakeRoom();
@@ -114,10 +117,12 @@ private:
 	bool fWroteThisFrame = false;
 	// A frame covering the surface that the window system drew, not yet written in the surface.
 	PendingFills fUnwritten;
-	// The frame the surface holds, where it holds one that covers it, written whole, and nothing
-	// since (fWrittenKnown); the bitmaps' changes and the surface's refills counted then.
+	// The frame the surface holds, where it holds one that covers it, written whole
+	// (fWrittenKnown), but where it was drawn over since (fWrittenOver); the bitmaps' changes and
+	// the surface's refills counted then.
 	PendingFills fWritten;
 	bool fWrittenKnown = false;
+	PixelRect fWrittenOver;
 	uint64 fWrittenBitmapChanges = 0;
 	uint64 fWrittenRefills = 0;
 	std::unique_ptr<CairoBackend> fCairo;

@@ -128,6 +128,31 @@ void PendingFills::CopyFrom(const PendingFills& other)
 	fBounds = other.fBounds;
 }
 
+// A bitmap's rows and column move with its area's top and left.
+void PendingFills::ClipTo(const PixelRect& clip)
+{
+	size_t kept = 0;
+	fBounds = PixelRect{};
+	for (size_t index = 0; index < fFills.size(); index++) {
+		Fill& fill = fFills[index];
+		const PixelRect area = fill.area.Intersect(clip);
+		if (area.IsEmpty())
+			continue;
+		if (fill.rows != nullptr) {
+			fill.rows += area.top - fill.area.top;
+			fill.column += area.left - fill.area.left;
+		}
+		fill.area = area;
+		fBounds = Union(fBounds, area);
+		if (kept != index)
+			fFills[kept] = std::move(fill);
+		kept++;
+	}
+	fFills.resize(kept);
+	// Only looked through as fills are made.
+	fLarge.clear();
+}
+
 void PendingFills::Forget()
 {
 	fFills.clear();
@@ -337,8 +362,13 @@ void PendingFills::Fill::WriteRow(uint32* row, int32 y) const
 	} else if (spans) {
 		auto span = std::lower_bound(spans->begin(), spans->end(), y,
 			[](const PixelSpan& span, int32 row) { return span.y < row; });
-		for (; span != spans->end() && span->y == y; ++span)
-			FillSpan(row, PixelRect{span->left, y, span->right, y}, value, false);
+		// The area may cut the shape.
+		for (; span != spans->end() && span->y == y; ++span) {
+			const int32 left = std::max(span->left, area.left);
+			const int32 right = std::min(span->right, area.right);
+			if (left <= right)
+				FillSpan(row, PixelRect{left, y, right, y}, value, false);
+		}
 	} else if (text) {
 		text->LayRow(row, y, area.left, area.right, value);
 	} else {

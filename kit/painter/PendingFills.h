@@ -49,6 +49,10 @@ public:
 	bool SameAs(const PendingFills& other) const;
 	// What other holds, to be compared with later; not its working space.
 	void CopyFrom(const PendingFills& other);
+	// Keeps only what lands inside clip.
+	void ClipTo(const PixelRect& clip);
+	// Where its fills lie, all of them inside.
+	const PixelRect& Bounds() const { return fBounds; }
 	// Lets go of what it holds, unwritten.
 	void Forget();
 

@@ -41,11 +41,13 @@ Frame Page(uint8 red)
 	};
 }
 
+constexpr PixelRect kPart{5, 6, 20, 17};
+
 // Part of the surface drawn again, as a button that changes.
 void Part(Painter& painter)
 {
-	painter.SetClip(PixelRect{5, 6, 20, 17});
-	painter.FillRect(5, 6, 20, 17, Solid(0, 0, 255));
+	painter.SetClip(kPart);
+	painter.FillRect(kPart.left, kPart.top, kPart.right, kPart.bottom, Solid(0, 0, 255));
 }
 
 // What each frame written in turn, on a surface of its own, leaves.
@@ -179,7 +181,6 @@ TEST_F(UnwrittenFrameTest, APageIsWrittenAgainOnceItsPixelsMayHaveChanged)
 				bitmap.assign(bitmap.size(), 0x80ff0000u);
 			}},
 		{"the surface filled anew", [](UnwrittenFrameTest& t) { t.fSurface.Resize(kWidth, kHeight); }},
-		{"a part drawn", [](UnwrittenFrameTest& t) { t.Draw(Part); }},
 	};
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.between);
@@ -189,6 +190,50 @@ TEST_F(UnwrittenFrameTest, APageIsWrittenAgainOnceItsPixelsMayHaveChanged)
 		fSurface.Row(0)[0] = kMarker;
 		Draw(withBitmap);
 		ExpectPixels(Written({withBitmap}), "drawn again");
+	}
+}
+
+// A page with a picture, a ring and a text across the part drawn over it, as the card with a
+// button pressed: when the page comes back, only that part is written again, the picture's,
+// ring's and text's pixels cut to it exactly.
+TEST_F(UnwrittenFrameTest, APartDrawnOverAPageIsAllThatIsWrittenWhenThePageComesBack)
+{
+	std::vector<uint32> bitmap(6 * 4);
+	for (size_t pixel = 0; pixel < bitmap.size(); pixel++)
+		bitmap[pixel] = 0xff000000u | uint32(pixel * 0x0a0b0c);
+	std::vector<const uint32*> rows;
+	for (size_t row = 0; row < 4; row++)
+		rows.push_back(bitmap.data() + row * 6);
+	const Frame page = [&](Painter& painter) {
+		Page(30)(painter);
+		painter.DrawBitmap(rows.data(), 6, 4, 2, 4);
+		painter.DrawString("Wg", 14, 16, kit::FontSpec{"DejaVu Sans", "Book", 12},
+			rgb_color{255, 255, 0, 255});
+	};
+	for (const bool pageBetween : {false, true}) {
+		SCOPED_TRACE(pageBetween ? "a page the window system drew between" : "nothing between");
+		fSurface.Resize(kWidth, kHeight);
+		Draw(page);
+		Draw(Part);
+		if (pageBetween)
+			DrawUnwritten(Page(90));
+		// Outside the part the surface holds the page: marked, it must stay so.
+		for (int32 y = 0; y < kHeight; y++) {
+			for (int32 x = 0; x < kWidth; x++) {
+				if (!kPart.Contains(PixelRect{x, y, x, y}))
+					fSurface.Row(y)[x] = kMarker;
+			}
+		}
+		Draw(page);
+		const Surface written = Written({page});
+		int32 amiss = 0;
+		for (int32 y = 0; y < kHeight; y++) {
+			for (int32 x = 0; x < kWidth; x++) {
+				const bool inside = kPart.Contains(PixelRect{x, y, x, y});
+				amiss += fSurface.At(x, y) != (inside ? written.At(x, y) : kMarker);
+			}
+		}
+		EXPECT_EQ(amiss, 0);
 	}
 }
 
