@@ -50,6 +50,15 @@ void Part(Painter& painter)
 	painter.FillRect(kPart.left, kPart.top, kPart.right, kPart.bottom, Solid(0, 0, 255));
 }
 
+// A bitmap's rows as the painter takes them, a pointer a row.
+std::vector<const uint32*> RowsOf(const std::vector<uint32>& pixels, size_t width)
+{
+	std::vector<const uint32*> rows;
+	for (size_t start = 0; start < pixels.size(); start += width)
+		rows.push_back(pixels.data() + start);
+	return rows;
+}
+
 // What each frame written in turn, on a surface of its own, leaves.
 Surface Written(const std::vector<Frame>& frames)
 {
@@ -163,9 +172,7 @@ TEST_F(UnwrittenFrameTest, APageTheSurfaceHoldsAlreadyIsNotWrittenAgain)
 TEST_F(UnwrittenFrameTest, APageIsWrittenAgainOnceItsPixelsMayHaveChanged)
 {
 	std::vector<uint32> bitmap(6 * 4, 0xff00ffffu);
-	std::vector<const uint32*> rows;
-	for (size_t row = 0; row < 4; row++)
-		rows.push_back(bitmap.data() + row * 6);
+	const std::vector<const uint32*> rows = RowsOf(bitmap, 6);
 	const Frame withBitmap = [&](Painter& painter) {
 		Page(30)(painter);
 		painter.DrawBitmap(rows.data(), 6, 4, 30, 20);
@@ -201,9 +208,7 @@ TEST_F(UnwrittenFrameTest, APartDrawnOverAPageIsAllThatIsWrittenWhenThePageComes
 	std::vector<uint32> bitmap(6 * 4);
 	for (size_t pixel = 0; pixel < bitmap.size(); pixel++)
 		bitmap[pixel] = 0xff000000u | uint32(pixel * 0x0a0b0c);
-	std::vector<const uint32*> rows;
-	for (size_t row = 0; row < 4; row++)
-		rows.push_back(bitmap.data() + row * 6);
+	const std::vector<const uint32*> rows = RowsOf(bitmap, 6);
 	const Frame page = [&](Painter& painter) {
 		Page(30)(painter);
 		painter.DrawBitmap(rows.data(), 6, 4, 2, 4);
