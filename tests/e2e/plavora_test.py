@@ -82,6 +82,23 @@ class PlavoraTest(unittest.TestCase):
                          f"{first[2]}, X screen {first[3]} ({rendered}, {captured})"
                          if first else name)
 
+    def assert_drawn_again_on_an_expose(self, rendered, name):
+        """The screen blanked by a black window mapped over it and taken away (xrefresh): what
+        the program draws again on the expose must be the page. An expose is not traced as a
+        frame, so the screen is captured until it is the page or long enough has passed."""
+        self.server.run("xrefresh", "-black")
+        deadline = time.monotonic() + 10
+        while True:
+            captured = self.server.capture(os.path.join(self.out, f"x-{name}-exposed.png"))
+            differing, first = compare_rgb(read_rgb(rendered, WIDTH, HEIGHT),
+                                           read_rgb(captured, WIDTH, HEIGHT), WIDTH)
+            if differing == 0 or time.monotonic() > deadline:
+                break
+            time.sleep(0.1)
+        self.assertEqual(differing, 0,
+                         f"{name} after an expose: {differing} pixels differ; first at "
+                         f"{first[:2]} ({rendered}, {captured})" if first else name)
+
     def step_through(self, screen):
         button, pages = SCREENS[screen]
         names = ["card"] + [f"{screen}-{page}" for page in range(1, pages + 1)] + ["back"]
@@ -112,6 +129,22 @@ class PlavoraTest(unittest.TestCase):
         self.click(*button_centre("Moire"))
         self.click(10, 10, button=3)
         self.assert_screen_equals(rendered["card"], "card")
+
+    def test_every_screen_is_drawn_again_on_an_expose(self):
+        # Pages the X server draws itself, and the card after them, whose pixels the program
+        # keeps only where they are read.
+        names = ["card", "color", "moire", "geometry", "back"]
+        rendered = self.render(["png:{card}", "press:Color", "png:{color}", "key:Escape",
+                                "press:Moire", "png:{moire}", "key:Escape", "press:Geometry",
+                                "png:{geometry}", "key:Escape", "png:{back}"], names)
+        self.assert_drawn_again_on_an_expose(rendered["card"], "card")
+        for name, button in (("color", "Color"), ("moire", "Moire"), ("geometry", "Geometry")):
+            self.click(*button_centre(button))
+            self.assert_screen_equals(rendered[name], name)
+            self.assert_drawn_again_on_an_expose(rendered[name], name)
+            self.key("Escape")
+        self.assert_screen_equals(rendered["back"], "back")
+        self.assert_drawn_again_on_an_expose(rendered["back"], "back")
 
     def test_about_alert_shows_and_cool_dismisses_it(self):
         rendered = self.render(["press:About", "png:{about}", "press:Cool", "png:{card}"],
