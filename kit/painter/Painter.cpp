@@ -200,9 +200,9 @@ void Painter::NoteWritten(const PendingFills& frame)
 }
 
 // What follows a write lands inside the clip: a pixel plotted, a pattern, cairo's drawing.
-void Painter::NoteWrittenOver(const PendingFills& written)
+void Painter::NoteWrittenOver(const PendingFills& written, bool covers)
 {
-	if (written.Covers(fSurface.Bounds()))
+	if (covers)
 		fWrittenKnown = false;
 	else
 		fWrittenOver = fWrittenOver.Union(written.Bounds()).Union(fClip);
@@ -211,15 +211,16 @@ void Painter::NoteWrittenOver(const PendingFills& written)
 // Everything that writes the surface before the frame's end comes through here first.
 void Painter::WritePending()
 {
+	const bool covers = fPending.Covers(fSurface.Bounds());
 	// The frame's first pixels land over the last frame's.
 	if (!fWroteThisFrame) {
-		if (fPending.Covers(fSurface.Bounds()))
+		if (covers)
 			fUnwritten.Forget();
 		else
 			WriteUnwritten();
 	}
 	fWroteThisFrame = true;
-	NoteWrittenOver(fPending);
+	NoteWrittenOver(fPending, covers);
 	fPending.WriteInto(fSurface);
 	LetBitmapsGo();
 }

@@ -97,7 +97,8 @@ private:
 	// The same, but perhaps where it was drawn over since (fWrittenOver).
 	bool SurfaceHeld(const PendingFills& frame) const;
 	void NoteWritten(const PendingFills& frame);
-	void NoteWrittenOver(const PendingFills& written);
+	// written is about to be written; covers says whether it covers the surface.
+	void NoteWrittenOver(const PendingFills& written, bool covers);
 	void LetBitmapsGo();
 	// Writes what is kept back when no more fits.
 	void MakeRoom();

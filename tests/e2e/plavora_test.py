@@ -73,10 +73,16 @@ class PlavoraTest(unittest.TestCase):
         subprocess.run(argv, check=True, timeout=60, stdin=subprocess.DEVNULL, cwd=self.out)
         return paths
 
-    def assert_screen_equals(self, rendered, name):
+    def capture_against(self, rendered, name):
+        """The screen captured as x-name.png: its path, how many pixels differ from rendered,
+        and the first of them."""
         captured = self.server.capture(os.path.join(self.out, f"x-{name}.png"))
         differing, first = compare_rgb(read_rgb(rendered, WIDTH, HEIGHT),
                                        read_rgb(captured, WIDTH, HEIGHT), WIDTH)
+        return captured, differing, first
+
+    def assert_screen_equals(self, rendered, name):
+        captured, differing, first = self.capture_against(rendered, name)
         self.assertEqual(differing, 0,
                          f"{name}: {differing} pixels differ; first at {first[:2]}: render "
                          f"{first[2]}, X screen {first[3]} ({rendered}, {captured})"
@@ -89,9 +95,7 @@ class PlavoraTest(unittest.TestCase):
         self.server.run("xrefresh", "-black")
         deadline = time.monotonic() + 10
         while True:
-            captured = self.server.capture(os.path.join(self.out, f"x-{name}-exposed.png"))
-            differing, first = compare_rgb(read_rgb(rendered, WIDTH, HEIGHT),
-                                           read_rgb(captured, WIDTH, HEIGHT), WIDTH)
+            captured, differing, first = self.capture_against(rendered, f"{name}-exposed")
             if differing == 0 or time.monotonic() > deadline:
                 break
             time.sleep(0.1)
