@@ -53,6 +53,21 @@ def _spawn(argv, **options):
     return process
 
 
+def _run_to_end(argv, env, timeout):
+    """Runs a client to its end and gives its output; raises if it fails or outlives timeout."""
+    process = _spawn(list(argv), env=env, stdin=subprocess.DEVNULL,
+                     stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    try:
+        out, err = process.communicate(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        _stop(process)
+        raise TimeoutError(f"{argv[0]} did not finish within {timeout:g} s")
+    if process.returncode != 0:
+        raise RuntimeError(f"{' '.join(argv)} failed ({process.returncode}): "
+                           f"{err.decode()}{out.decode()}")
+    return out.decode()
+
+
 def _spawn_logged(argv, log_dir, log_name, **options):
     """A server of the tests' making, its output appended to log_name in log_dir (or dropped
     without one), its input empty."""
@@ -182,16 +197,7 @@ class XServer:
 
     def run(self, *argv, timeout=DEFAULT_TIMEOUT):
         """Runs an X client to its end; raises if it fails."""
-        process = _spawn(list(argv), env=self.environment(), stdin=subprocess.DEVNULL,
-                         stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-        try:
-            out, err = process.communicate(timeout=timeout)
-        except subprocess.TimeoutExpired:
-            _stop(process)
-            raise TimeoutError(f"{argv[0]} did not finish within {timeout:g} s")
-        if process.returncode != 0:
-            raise RuntimeError(f"{' '.join(argv)} failed ({process.returncode}): {err.decode()}")
-        return out.decode()
+        return _run_to_end(argv, self.environment(), timeout)
 
     def xdotool(self, *arguments):
         return self.run("xdotool", *[str(argument) for argument in arguments])
@@ -723,17 +729,7 @@ class Sway:
         return env
 
     def _run(self, *argv, timeout=DEFAULT_TIMEOUT):
-        process = _spawn(list(argv), env=self.environment(), stdin=subprocess.DEVNULL,
-                         stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-        try:
-            out, err = process.communicate(timeout=timeout)
-        except subprocess.TimeoutExpired:
-            _stop(process)
-            raise TimeoutError(f"{argv[0]} did not finish within {timeout:g} s")
-        if process.returncode != 0:
-            raise RuntimeError(f"{' '.join(argv)} failed ({process.returncode}): "
-                               f"{err.decode()}{out.decode()}")
-        return out.decode()
+        return _run_to_end(argv, self.environment(), timeout)
 
     def command(self, *words):
         """One sway command through its IPC socket ("output HEADLESS-1 mode 800x600"); raises
