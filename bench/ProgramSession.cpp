@@ -39,6 +39,12 @@ ProgramSession::ProgramSession(int32 width, int32 height)
 
 ProgramSession::~ProgramSession()
 {
+	// The window deletes the views it still holds.
+	if (fCovering) {
+		fAppWindow->Lock();
+		fAppWindow->RemoveChild(fCover.get());
+		fAppWindow->Unlock();
+	}
 	if (be_app != nullptr && !fFinished)
 		be_app->PostMessage(B_QUIT_REQUESTED);
 	const auto deadline = std::chrono::steady_clock::now() + kIdleTimeout;
@@ -132,15 +138,49 @@ bool ProgramSession::Show(const BenchPage& page)
 	return true;
 }
 
-bool ProgramSession::Redraw()
+bool ProgramSession::Cover()
 {
-	if (fShown == nullptr)
+	if (fShown == nullptr || fCovering)
 		return false;
 	const int64 before = fDisplay.FramesComposed();
 	fAppWindow->Lock();
-	fShown->Invalidate();
+	if (fCover == nullptr) {
+		fCover = std::make_unique<BView>(fAppWindow->Bounds(), "cover", B_FOLLOW_ALL, B_WILL_DRAW);
+		// A colour no page shows, so that no page's frame is the cover's.
+		fCover->SetViewColor(40, 80, 120);
+	}
+	fAppWindow->AddChild(fCover.get());
 	fAppWindow->Unlock();
-	return WaitForIdle() && fDisplay.FramesComposed() == before + 1;
+	fCovering = true;
+	return WaitForIdle() && ComposedOneFrame(before);
+}
+
+bool ProgramSession::Uncover()
+{
+	if (!fCovering)
+		return false;
+	const int64 before = fDisplay.FramesComposed();
+	fAppWindow->Lock();
+	fAppWindow->RemoveChild(fCover.get());
+	fAppWindow->Unlock();
+	fCovering = false;
+	return WaitForIdle() && ComposedOneFrame(before);
+}
+
+bool ProgramSession::DrawsPageOverCover()
+{
+	const kit::Surface page = fDisplay.Screenshot();
+	if (!Cover())
+		return false;
+	const kit::Surface covered = fDisplay.Screenshot();
+	if (!Uncover())
+		return false;
+	return covered.pixels != page.pixels && fDisplay.Screenshot().pixels == page.pixels;
+}
+
+bool ProgramSession::ComposedOneFrame(int64 before) const
+{
+	return fDisplay.FramesComposed() == before + 1;
 }
 
 bool ProgramSession::RoundTrip()

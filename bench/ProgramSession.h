@@ -24,9 +24,16 @@ public:
 	bool Started() const { return fStarted; }
 	// Navigates as a user would: back to the main screen, then in by the button and page by page.
 	bool Show(const BenchPage& page);
-	// Invalidates the shown view and waits until the frame is drawn and composed; false if it
-	// did not compose exactly one frame.
-	bool Redraw();
+	// Shows a plain view over the whole window and waits until it is composed, then takes it
+	// away and waits until the page's frame is drawn and composed: the page drawn over another,
+	// as a switch to it draws it, where drawing the page over itself would find the window's
+	// memory holding that frame already, which is not written again. Each false if it did not
+	// compose exactly one frame.
+	bool Cover();
+	bool Uncover();
+	// Whether the page, covered and drawn again, is on the screen as it was, and the cover was
+	// seen in between.
+	bool DrawsPageOverCover();
 	// Posts the window a message it does nothing with and waits until all is idle again: the
 	// threads' hand-over that every frame costs on top of its drawing.
 	bool RoundTrip();
@@ -40,10 +47,13 @@ private:
 	int32 ScreenIDOf(BView* view) const;
 	void Post(uint32 command, int32 screenID = -1);
 	bool WaitForIdle();
+	bool ComposedOneFrame(int64 before) const;
 
 	kit::HeadlessDisplay fDisplay;
 	std::thread fProgram;
 	std::atomic<bool> fFinished{false};
 	bool fStarted = false;
 	BView* fShown = nullptr;
+	std::unique_ptr<BView> fCover;
+	bool fCovering = false;
 };

@@ -72,6 +72,10 @@ void Page(benchmark::State& state, BenchSize size, BenchPage page)
 		state.SkipWithError("the page could not be reached");
 		return;
 	}
+	if (!page.handOverOnly && !session->DrawsPageOverCover()) {
+		state.SkipWithError("the page was not drawn whole over the cover");
+		return;
+	}
 	// One buffer for each way to store: a streaming pass would push the other's out of the cache.
 	FrameFloor cachedFloor(size.width, size.height), streamedFloor(size.width, size.height);
 	cachedFloor.WritePass(FloorStore::kCached);
@@ -81,9 +85,13 @@ void Page(benchmark::State& state, BenchSize size, BenchPage page)
 		const FloorStore store = streamed ? FloorStore::kStreaming : FloorStore::kCached;
 		streamed = !streamed;
 		FrameFloor& floor = store == FloorStore::kCached ? cachedFloor : streamedFloor;
+		if (!page.handOverOnly && !session->Cover()) {
+			state.SkipWithError("the cover was not drawn and composed once");
+			return;
+		}
 		const double floorSeconds = TimedFloorPass(floor, store);
 		const auto started = Clock::now();
-		const bool drawn = page.handOverOnly ? session->RoundTrip() : session->Redraw();
+		const bool drawn = page.handOverOnly ? session->RoundTrip() : session->Uncover();
 		const double seconds = Seconds(Clock::now() - started);
 		if (!drawn) {
 			state.SkipWithError("the frame was not drawn and composed once");
