@@ -2,6 +2,7 @@
 #include "PendingFills.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include <PixelBlend.h>
@@ -175,6 +176,7 @@ void PendingFills::WriteInto(Surface& surface)
 		stripe.shown.reserve(fFills.size());
 		stripe.starting.reserve(fFills.size());
 		stripe.ending.reserve(fFills.size());
+		stripe.merged.reserve(fFills.size());
 		stripe.covered.reserve(fFills.size());
 		stripe.row.resize(size_t(surface.width));
 		stripe.shapes.reserve(fFills.size());
@@ -200,8 +202,12 @@ void PendingFills::WriteStripe(void* write, int32 top, int32 bottom, size_t inde
 void PendingFills::WriteStripe(Surface& surface, Stripe& stripe, int32 top, int32 bottom,
 	bool stream) const
 {
-	stripe.crossing.clear();
-	for (size_t index = 0; index < fEdges.size();) {
+	size_t index = StartCrossing(stripe, top);
+	if (!stripe.crossing.empty()) {
+		const int32 to = index == fEdges.size() ? bottom : std::min(fEdges[index].row - 1, bottom);
+		WriteRows(surface, stripe, top, to, stream);
+	}
+	while (index < fEdges.size()) {
 		const int32 first = fEdges[index].row;
 		if (first > bottom)
 			break;
@@ -219,6 +225,21 @@ void PendingFills::WriteStripe(Surface& surface, Stripe& stripe, int32 top, int3
 	}
 	if (stream)
 		FinishStreaming();
+}
+
+// The fills crossing a stripe's top row, in the order made, found without walking the edges
+// above it, which every stripe but the first would walk again; gives the first edge below.
+size_t PendingFills::StartCrossing(Stripe& stripe, int32 top) const
+{
+	std::vector<uint32>& crossing = stripe.crossing;
+	crossing.clear();
+	for (size_t index = 0; index < fFills.size(); index++) {
+		const Fill& fill = fFills[index];
+		if (!fill.hidden && fill.area.top <= top && fill.area.bottom >= top)
+			crossing.push_back(uint32(index));
+	}
+	// Once counted out, a row's entry holds where the next row's edges begin.
+	return fEdgesFrom[size_t(top - fBounds.top)];
 }
 
 // Counted out by row rather than sorted: the fills are walked in the order made, so each row's
@@ -268,9 +289,12 @@ void PendingFills::UpdateCrossing(Stripe& stripe, size_t first, size_t end) cons
 			[&](uint32 fill) { return std::binary_search(ending.begin(), ending.end(), fill); }),
 			crossing.end());
 	}
-	const size_t kept = crossing.size();
-	crossing.insert(crossing.end(), stripe.starting.begin(), stripe.starting.end());
-	std::inplace_merge(crossing.begin(), crossing.begin() + kept, crossing.end());
+	// Merged aside: an in-place merge would take a buffer from the heap for every row.
+	std::vector<uint32>& merged = stripe.merged;
+	merged.clear();
+	std::merge(crossing.begin(), crossing.end(), stripe.starting.begin(), stripe.starting.end(),
+		std::back_inserter(merged));
+	crossing.swap(merged);
 }
 
 // Rows crossed by solid fills and then by shapes alone, as a grid page's circles over its lines:
@@ -455,6 +479,20 @@ void PendingFills::CollectCovered(Stripe& stripe) const
 	covered.clear();
 	for (uint32 index : stripe.shown)
 		covered.push_back(fFills[index].area);
+	// Where one of them spans all the others, as a clear under a grating's lines, it is the
+	// whole answer; no stripe need sort the lines to find that.
+	int32 left = covered.front().left, right = covered.front().right;
+	for (const PixelRect& area : covered) {
+		left = std::min(left, area.left);
+		right = std::max(right, area.right);
+	}
+	const auto spanningAll = std::find_if(covered.begin(), covered.end(),
+		[&](const PixelRect& area) { return area.left == left && area.right == right; });
+	if (spanningAll != covered.end()) {
+		covered.front() = *spanningAll;
+		covered.resize(1);
+		return;
+	}
 	std::sort(covered.begin(), covered.end(),
 		[](const PixelRect& a, const PixelRect& b) { return a.left < b.left; });
 	size_t merged = 0;

@@ -89,6 +89,7 @@ private:
 		std::vector<uint32> shown;  // those of them that a later one does not cover
 		std::vector<uint32> starting;
 		std::vector<uint32> ending;
+		std::vector<uint32> merged;  // the crossing ones as they become, put together
 		std::vector<PixelRect> covered;  // the columns they cover, as disjoint spans
 		std::vector<uint32> row;  // where a row is put together before it is streamed out
 		std::vector<uint32> shapes;  // shapes over the fills of the current rows
@@ -104,6 +105,7 @@ private:
 	static void WriteStripe(void* write, int32 top, int32 bottom, size_t index);
 	void WriteStripe(Surface& surface, Stripe& stripe, int32 top, int32 bottom,
 		bool stream) const;
+	size_t StartCrossing(Stripe& stripe, int32 top) const;
 	void UpdateCrossing(Stripe& stripe, size_t first, size_t end) const;
 	void WriteRows(Surface& surface, Stripe& stripe, int32 top, int32 bottom, bool stream) const;
 	static void RepeatSpan(Surface& surface, const uint32* first, const PixelRect& span, int32 top,
