@@ -12,8 +12,9 @@ namespace kit {
 // that covers the screen is mostly such a write.
 class RowStripes {
 public:
-	// Writes one stripe of rows, top to bottom inclusive; index is below MostStripes, and no
-	// two stripes of a run share it. It must end its streaming stores.
+	// Writes one stripe of rows, top to bottom inclusive. index names the working space of the
+	// thread writing it: below MostStripes, the caller's 0, and never that of a stripe being
+	// written at the same time. It must end its streaming stores.
 	using Job = void (*)(void* context, int32 top, int32 bottom, size_t index);
 
 	// Shared by every painter of the process; the helpers start at its first use.
@@ -21,9 +22,9 @@ public:
 
 	// How many stripes a Run may make: the helpers and the caller.
 	size_t MostStripes() const { return fHelpers + 1; }
-	// Calls job on stripes that together cover top to bottom once and returns when all are
-	// written. While another thread's run is under way, or with no helper, job takes the whole
-	// range on the calling thread.
+	// Calls job on stripes that together cover top to bottom once, a few for each thread, and
+	// returns when all are written. While another thread's run is under way, or with no
+	// helper, job takes the whole range on the calling thread.
 	void Run(int32 top, int32 bottom, Job job, void* context);
 
 	RowStripes(const RowStripes&) = delete;

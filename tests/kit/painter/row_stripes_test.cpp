@@ -17,48 +17,53 @@ namespace {
 
 using kit::RowStripes;
 
-// Counts how often each row of a range was handed out, and which stripe indexes were used.
+// Counts how often each row of a range was handed out, and how often a stripe was handed a
+// working space that another stripe was being written with.
 struct Tally {
 	Tally(int32 top, int32 bottom, size_t mostStripes)
 		: first(top),
 		  rows(size_t(bottom - top + 1)),
-		  indexes(mostStripes)
+		  inUse(mostStripes)
 	{
 		for (auto& row : rows)
 			row = 0;
-		for (auto& index : indexes)
-			index = 0;
+		for (auto& space : inUse)
+			space = false;
 	}
 
 	static void Count(void* context, int32 top, int32 bottom, size_t index)
 	{
 		auto& tally = *static_cast<Tally*>(context);
-		if (index >= tally.indexes.size() || top > bottom) {
+		if (index >= tally.inUse.size() || top > bottom) {
 			tally.outOfRange++;
 			return;
 		}
-		tally.indexes[index]++;
+		if (tally.inUse[index].exchange(true))
+			tally.shared++;
 		for (int32 row = top; row <= bottom; row++) {
 			if (row < tally.first || row >= tally.first + int32(tally.rows.size()))
 				tally.outOfRange++;
 			else
 				tally.rows[size_t(row - tally.first)]++;
 		}
+		// Long enough for a helper to take the next stripe meanwhile.
+		std::this_thread::sleep_for(std::chrono::microseconds(50));
+		tally.inUse[index] = false;
 	}
 
 	int32 first;
 	std::vector<std::atomic<int>> rows;
-	std::vector<std::atomic<int>> indexes;
+	std::vector<std::atomic<bool>> inUse;
 	std::atomic<int> outOfRange{0};
+	std::atomic<int> shared{0};
 };
 
-void ExpectEachRowOnceAndNoIndexTwice(const Tally& tally)
+void ExpectEachRowOnceAndNoSpaceShared(const Tally& tally)
 {
 	EXPECT_EQ(tally.outOfRange.load(), 0);
 	for (size_t row = 0; row < tally.rows.size(); row++)
 		EXPECT_EQ(tally.rows[row].load(), 1) << "row " << tally.first + int32(row);
-	for (size_t index = 0; index < tally.indexes.size(); index++)
-		EXPECT_LE(tally.indexes[index].load(), 1) << "stripe " << index;
+	EXPECT_EQ(tally.shared.load(), 0);
 }
 
 TEST(RowStripesTest, EveryRowIsWrittenOnceWhateverTheRange)
@@ -71,7 +76,7 @@ TEST(RowStripesTest, EveryRowIsWrittenOnceWhateverTheRange)
 		Tally tally(top, bottom, stripes.MostStripes());
 		stripes.Run(top, bottom, &Tally::Count, &tally);
 		SCOPED_TRACE(testing::Message() << "rows " << top << " to " << bottom);
-		ExpectEachRowOnceAndNoIndexTwice(tally);
+		ExpectEachRowOnceAndNoSpaceShared(tally);
 	}
 	// An empty range writes nothing.
 	Tally none(0, 0, stripes.MostStripes());
