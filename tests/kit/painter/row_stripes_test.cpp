@@ -112,27 +112,36 @@ TEST(RowStripesTest, RunsFromManyThreadsAtOnceAreEachWrittenWhole)
 	EXPECT_EQ(failures.load(), 0);
 }
 
-// Two stripes that wait for each other, so that two threads write them, note the threads and
-// how many cores each may run on.
-struct MeetingStripes {
+// Notes the thread that writes each stripe and how many cores it may run on. The caller's
+// stripes wait for a helper to have written one, so that the caller cannot write them all.
+struct NotedStripes {
+	static constexpr int kMostNoted = 64;
+
 	static void Write(void* context, int32, int32, size_t)
 	{
-		auto& meeting = *static_cast<MeetingStripes*>(context);
-		const int arrived = meeting.arrived++;
-		const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-		while (meeting.arrived.load() < 2 && std::chrono::steady_clock::now() < giveUp) {
-		}
-		if (arrived >= 2)
-			return;
+		auto& noted = *static_cast<NotedStripes*>(context);
+		const pid_t thread = kit::CurrentThreadId();
 		cpu_set_t cores;
-		if (sched_getaffinity(0, sizeof cores, &cores) == 0)
-			meeting.coreCounts[arrived] = CPU_COUNT(&cores);
-		meeting.threads[arrived] = kit::CurrentThreadId();
+		const int coreCount = sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 0;
+		const int slot = noted.count++;
+		if (slot < kMostNoted) {
+			noted.threads[slot] = thread;
+			noted.coreCounts[slot] = coreCount;
+		}
+		if (thread != noted.caller) {
+			noted.helperWrote = true;
+			return;
+		}
+		const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+		while (!noted.helperWrote.load() && std::chrono::steady_clock::now() < giveUp) {
+		}
 	}
 
-	std::atomic<int> arrived{0};
-	std::atomic<int> coreCounts[2] = {0, 0};
-	std::atomic<pid_t> threads[2] = {0, 0};
+	pid_t caller = 0;
+	std::atomic<int> count{0};
+	std::atomic<bool> helperWrote{false};
+	std::atomic<pid_t> threads[kMostNoted] = {};
+	std::atomic<int> coreCounts[kMostNoted] = {};
 };
 
 // The first run (each test has a process of its own) starts the helpers: started by a window's
@@ -143,24 +152,29 @@ TEST(RowStripesTest, HelpersStartedFromAThreadKeptOnOneCoreMayRunOnEveryCore)
 	ASSERT_EQ(sched_getaffinity(0, sizeof cores, &cores), 0);
 	if (CPU_COUNT(&cores) < 2)
 		GTEST_SKIP() << "one core: no helper";
-	MeetingStripes meeting;
+	NotedStripes noted;
 	size_t mostStripes = 0;
-	pid_t caller = 0;
+	int callerCoresAfter = 0;
 	std::thread([&] {
-		caller = kit::CurrentThreadId();
-		ASSERT_TRUE(kit::KeepThreadOnCore(caller, kit::CurrentCore()));
+		noted.caller = kit::CurrentThreadId();
+		ASSERT_TRUE(kit::KeepThreadOnCore(noted.caller, kit::CurrentCore()));
 		RowStripes& stripes = RowStripes::Shared();
 		mostStripes = stripes.MostStripes();
-		stripes.Run(0, 99, &MeetingStripes::Write, &meeting);
+		stripes.Run(0, 99, &NotedStripes::Write, &noted);
+		cpu_set_t own;
+		if (sched_getaffinity(0, sizeof own, &own) == 0)
+			callerCoresAfter = CPU_COUNT(&own);
 	}).join();
 	EXPECT_EQ(mostStripes, std::min<size_t>(size_t(CPU_COUNT(&cores)), 4));
-	ASSERT_GE(meeting.arrived.load(), 2);
-	// The caller wrote one of the two, on its one core; a helper the other, free to go anywhere.
-	const int helper = meeting.threads[0].load() == caller ? 1 : 0;
-	EXPECT_EQ(meeting.threads[1 - helper].load(), caller);
-	EXPECT_NE(meeting.threads[helper].load(), caller);
-	EXPECT_EQ(meeting.coreCounts[1 - helper].load(), 1);
-	EXPECT_EQ(meeting.coreCounts[helper].load(), CPU_COUNT(&cores));
+	EXPECT_EQ(callerCoresAfter, 1);
+	ASSERT_TRUE(noted.helperWrote.load());
+	const int written = std::min(noted.count.load(), NotedStripes::kMostNoted);
+	for (int slot = 0; slot < written; slot++) {
+		// The caller on its one core; every helper free to go anywhere.
+		const bool byCaller = noted.threads[slot].load() == noted.caller;
+		EXPECT_EQ(noted.coreCounts[slot].load(), byCaller ? 1 : CPU_COUNT(&cores))
+			<< "stripe written by thread " << noted.threads[slot].load();
+	}
 }
 
 }  // namespace
