@@ -40,7 +40,7 @@ ProgramSession::ProgramSession(int32 width, int32 height)
 ProgramSession::~ProgramSession()
 {
 	// The window deletes the views it still holds.
-	if (fCovering) {
+	if (Covering()) {
 		fAppWindow->Lock();
 		fAppWindow->RemoveChild(fCover.get());
 		fAppWindow->Unlock();
@@ -140,7 +140,7 @@ bool ProgramSession::Show(const BenchPage& page)
 
 bool ProgramSession::Cover()
 {
-	if (fShown == nullptr || fCovering)
+	if (fShown == nullptr || Covering())
 		return false;
 	const int64 before = fDisplay.FramesComposed();
 	fAppWindow->Lock();
@@ -151,19 +151,17 @@ bool ProgramSession::Cover()
 	}
 	fAppWindow->AddChild(fCover.get());
 	fAppWindow->Unlock();
-	fCovering = true;
 	return WaitForIdle() && ComposedOneFrame(before);
 }
 
 bool ProgramSession::Uncover()
 {
-	if (!fCovering)
+	if (!Covering())
 		return false;
 	const int64 before = fDisplay.FramesComposed();
 	fAppWindow->Lock();
 	fAppWindow->RemoveChild(fCover.get());
 	fAppWindow->Unlock();
-	fCovering = false;
 	return WaitForIdle() && ComposedOneFrame(before);
 }
 
@@ -176,6 +174,12 @@ bool ProgramSession::DrawsPageOverCover()
 	if (!Uncover())
 		return false;
 	return covered.pixels != page.pixels && fDisplay.Screenshot().pixels == page.pixels;
+}
+
+// Only this thread adds the cover to the window and takes it away.
+bool ProgramSession::Covering() const
+{
+	return fCover != nullptr && fCover->Window() != nullptr;
 }
 
 bool ProgramSession::ComposedOneFrame(int64 before) const

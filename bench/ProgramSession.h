@@ -47,6 +47,7 @@ private:
 	int32 ScreenIDOf(BView* view) const;
 	void Post(uint32 command, int32 screenID = -1);
 	bool WaitForIdle();
+	bool Covering() const;
 	bool ComposedOneFrame(int64 before) const;
 
 	kit::HeadlessDisplay fDisplay;
@@ -55,5 +56,4 @@ private:
 	bool fStarted = false;
 	BView* fShown = nullptr;
 	std::unique_ptr<BView> fCover;
-	bool fCovering = false;
 };
